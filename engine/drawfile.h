@@ -1,0 +1,42 @@
+// loaddata: reads the draw file and rebuilds every row below the header: one row per
+// draw (oldest at the top) with each group's miss count, the "30行统计" row and the
+// repeated header; then the last row becomes current.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace ravelo {
+
+class Ttally;
+
+// The draw file named after the X text: <dataFolder>/<xText>.dat. Throws Error when the
+// text would name anything but a file directly inside the data folder.
+std::filesystem::path drawFilePath(const std::filesystem::path& dataFolder,
+                                   const std::string& xText);
+
+// Throws FileOpenError (table untouched) when the file cannot be read, ConvertError when
+// the A text is not an integer and the file has lines (table left with the header and N
+// empty rows). Throws Error (table untouched) when the file or its tally would not fit
+// into the free memory: Linux overcommits, so running out would kill the process instead
+// of failing an allocation.
+void loaddata(const std::filesystem::path& drawFile, const std::string& aText, Ttally& tally);
+
+// What the memory check counts per draw: a cell per table column, plus the line's view
+// (already read, counted again as a margin) and its number's id. The file's text, read
+// by then, is counted before the read.
+inline constexpr std::uint64_t kTallyBytesPerCell = 8;
+inline constexpr std::uint64_t kTallyBytesPerLine = 16 + 4;
+
+// The memory free for a load in bytes, or nothing when the system does not tell (then
+// nothing is checked): MemAvailable from /proc/meminfo on Linux.
+std::optional<std::uint64_t> availableMemory();
+
+// Replaces the figure loaddata checks against, so that tests reach the error with a small
+// file; nullptr restores availableMemory().
+using AvailableMemorySource = std::optional<std::uint64_t> (*)();
+void setAvailableMemoryForTesting(AvailableMemorySource source);
+
+}  // namespace ravelo

@@ -1,0 +1,55 @@
+#include "layout.h"
+
+#include <cstdint>
+
+#include "intconv.h"
+#include "tally.h"
+
+namespace ravelo {
+
+std::string numberLabel(int number) {
+    const char label[] = {static_cast<char>('0' + number / 10 % 10),
+                          static_cast<char>('0' + number % 10)};
+    return std::string(label, 2);
+}
+
+void gridcol(const std::string& xText, const std::string& aText, const std::string& bText,
+             Order order, Ttally& tally, WarningSink& warnings, ParameterStore& store) {
+    if (xText.empty() || aText.empty() || bText.empty()) return;
+    const int x = strToInt(xText);
+    const int a = strToInt(aText);
+    const int b = strToInt(bText);
+
+    // The product in 64 bits, so that no pair of pasted numbers can wrap round to X; and
+    // groups must exist: two negative factors would otherwise multiply to X and leave the
+    // table without its issue and number columns.
+    const bool accepted = x >= 10 && x <= 50 && a >= 1 && b >= 1 &&
+                          static_cast<std::int64_t>(a) * b == x;
+    if (!accepted) {
+        warnings.warning(kWarningCaption, kLayoutWarning);
+        return;
+    }
+
+    TallyUpdate update(tally);
+    tally.setColCount(a + 2);
+    const int width = (tally.width() - tally.colWidth(0) - tally.colWidth(1) - a - 20) / a;
+    for (int g = 0; g < a; ++g) tally.setColWidth(g + 2, width);
+
+    for (int g = 0; g < a; ++g) {
+        std::string text;
+        text.reserve(3 * b);
+        for (int c = 0; c < b; ++c) {
+            const int position = order == Order::Sequential ? b * g + c : g + a * c;
+            if (c > 0) text += '.';
+            text += numberLabel(position + 1);
+        }
+        tally.setCell(g + 2, 0, text);
+    }
+
+    store.storeInteger("X", x);
+    store.storeInteger("Mode_1", a);
+    store.storeInteger("Mode_2", b);
+    store.storeInteger("R1", order == Order::Sequential ? 1 : 0);
+}
+
+}  // namespace ravelo

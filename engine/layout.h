@@ -1,0 +1,41 @@
+// gridcol: turns the three parameter texts and the order into the table's group
+// columns and their headers, and stores accepted parameters.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ravelo {
+
+class Ttally;
+
+enum class Order { Sequential, Interval };  // "顺序" and "间隔"
+
+// Where the engine shows its one warning box; the windows show it, tests record it.
+class WarningSink {
+public:
+    virtual ~WarningSink() = default;
+    virtual void warning(const std::string& caption, const std::string& text) = 0;
+};
+
+// Where accepted parameters go: the settings file behind it stores each at once.
+class ParameterStore {
+public:
+    virtual ~ParameterStore() = default;
+    virtual void storeInteger(std::string_view key, int value) = 0;
+};
+
+inline constexpr const char* kWarningCaption = "错误";
+inline constexpr const char* kLayoutWarning =
+    "1．X数值请设置在10~50内。\r\n2．模式2个数相乘必须等于X。";
+
+// Empty texts: nothing happens. Texts that are not integers: ConvertError, nothing
+// changed. Rejected parameters: the warning, nothing changed. Accepted: column count
+// A + 2, group widths, headers, then X, Mode_1, Mode_2, R1 stored in that order.
+void gridcol(const std::string& xText, const std::string& aText, const std::string& bText,
+             Order order, Ttally& tally, WarningSink& warnings, ParameterStore& store);
+
+// "01" .. "50".
+std::string numberLabel(int number);
+
+}  // namespace ravelo

@@ -1,0 +1,336 @@
+#include "textfile.h"
+
+#include <fcntl.h>
+#include <iconv.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
+#include "errors.h"
+
+namespace ravelo {
+
+namespace {
+
+constexpr char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
+
+[[noreturn]] void throwOpenError(const std::filesystem::path& path, int err) {
+    throw FileOpenError("Cannot open file \"" + path.string() + "\". " + std::strerror(err));
+}
+
+std::string readWholeFile(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throwOpenError(path, errno);
+
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) throwOpenError(path, errno);
+    // open(2) succeeds on a directory; only read(2) would fail, so say so up front.
+    if (S_ISDIR(st.st_mode)) throwOpenError(path, EISDIR);
+
+    // The size is only a hint: special files report 0 and a file may grow meanwhile.
+    std::string bytes(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0, '\0');
+    std::size_t used = 0;
+    for (;;) {
+        ssize_t got;
+        if (used < bytes.size()) {
+            got = ::read(fd, &bytes[used], bytes.size() - used);
+            if (got > 0) used += static_cast<std::size_t>(got);
+        } else {
+            char chunk[65536];
+            got = ::read(fd, chunk, sizeof chunk);
+            if (got > 0) {
+                bytes.append(chunk, static_cast<std::size_t>(got));
+                used = bytes.size();
+            }
+        }
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            throwOpenError(path, errno);
+        }
+    }
+    bytes.resize(used);
+    return bytes;
+}
+
+bool startsWith(std::string_view s, std::string_view mark) {
+    return s.substr(0, mark.size()) == mark;
+}
+
+bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// Checks one sequence at p against the well-formed byte ranges of UTF-8. Returns its
+// length when it is well formed; otherwise 0 and sets `bad` to the length of the
+// maximal ill-formed prefix, which is what one U+FFFD replaces.
+std::size_t sequenceLength(const unsigned char* p, std::size_t avail, std::size_t& bad) {
+    const unsigned char lead = p[0];
+    std::size_t len;
+    unsigned char lo = 0x80, hi = 0xBF;  // range of the second byte
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        len = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        len = 3;
+        if (lead == 0xE0) lo = 0xA0;  // no overlong forms
+        if (lead == 0xED) hi = 0x9F;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        len = 4;
+        if (lead == 0xF0) lo = 0x90;
+        if (lead == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
+    } else {
+        bad = 1;
+        return 0;
+    }
+    for (std::size_t i = 1; i < len; ++i) {
+        if (i >= avail) {
+            bad = i;
+            return 0;
+        }
+        const unsigned char c = p[i];
+        const bool ok = i == 1 ? (c >= lo && c <= hi) : isContinuation(c);
+        if (!ok) {
+            bad = i;
+            return 0;
+        }
+    }
+    return len;
+}
+
+// Length of the longest well-formed UTF-8 prefix of [p, p + n).
+std::size_t validPrefix(const unsigned char* p, std::size_t n) {
+    std::size_t i = 0;
+    while (i < n) {
+        // Most text is ASCII: test eight bytes at once for a set high bit.
+        while (i + 8 <= n) {
+            std::uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            if (word & 0x8080808080808080ULL) break;
+            i += 8;
+        }
+        if (i == n) break;
+        if (p[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t bad;
+        const std::size_t len = sequenceLength(p + i, n - i, bad);
+        if (len == 0) return i;
+        i += len;
+    }
+    return n;
+}
+
+// UTF-8 from a marked file that is not well formed: keep the good parts, replace the rest.
+std::string repairUtf8(const char* data, std::size_t n, std::size_t goodPrefix) {
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
+    std::string out;
+    out.reserve(n + n / 8 + 16);
+    std::size_t i = 0;
+    while (i < n) {
+        const std::size_t run = i == 0 ? goodPrefix : validPrefix(p + i, n - i);
+        out.append(data + i, run);
+        i += run;
+        if (i == n) break;
+        std::size_t bad;
+        sequenceLength(p + i, n - i, bad);
+        out.append(kReplacement, 3);
+        i += bad;
+    }
+    return out;
+}
+
+char* putUtf8(char* out, std::uint32_t cp) {
+    if (cp < 0x80) {
+        *out++ = static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        *out++ = static_cast<char>(0xC0 | (cp >> 6));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        *out++ = static_cast<char>(0xE0 | (cp >> 12));
+        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        *out++ = static_cast<char>(0xF0 | (cp >> 18));
+        *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return out;
+}
+
+std::string utf16ToUtf8(const char* data, std::size_t n, bool bigEndian) {
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
+    const std::size_t units = n / 2;
+    auto unitAt = [&](std::size_t k) -> std::uint32_t {
+        const unsigned a = p[2 * k], b = p[2 * k + 1];
+        return bigEndian ? (a << 8 | b) : (b << 8 | a);
+    };
+
+    // A unit yields at most 3 bytes (a pair yields 4 from two units), an odd byte 3.
+    std::string out(units * 3 + 3, '\0');
+    char* o = out.data();
+    for (std::size_t k = 0; k < units; ++k) {
+        std::uint32_t u = unitAt(k);
+        if (u >= 0xD800 && u <= 0xDFFF) {
+            const std::uint32_t next = k + 1 < units ? unitAt(k + 1) : 0;
+            if (u <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF) {
+                u = 0x10000 + ((u - 0xD800) << 10) + (next - 0xDC00);
+                ++k;
+            } else {
+                u = 0xFFFD;
+            }
+        }
+        o = putUtf8(o, u);
+    }
+    if (n % 2 != 0) o = putUtf8(o, 0xFFFD);
+    out.resize(static_cast<std::size_t>(o - out.data()));
+    return out;
+}
+
+// Used when iconv itself is unavailable: ASCII is the same in GB18030, the rest is lost.
+std::string asciiOnly(const std::string& bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) < 0x80) {
+            out += c;
+        } else {
+            out.append(kReplacement, 3);
+        }
+    }
+    return out;
+}
+
+std::string gb18030ToUtf8(std::string& bytes) {
+    iconv_t cd = ::iconv_open("UTF-8", "GB18030");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return asciiOnly(bytes);
+
+    // A GB18030 byte yields at most 1.5 UTF-8 bytes, a rejected byte 3; grow on demand.
+    std::string out(bytes.size() + bytes.size() / 2 + 16, '\0');
+    std::size_t used = 0;
+    char* in = bytes.data();
+    std::size_t inLeft = bytes.size();
+    while (inLeft > 0) {
+        char* o = out.data() + used;
+        std::size_t outLeft = out.size() - used;
+        const std::size_t rc = ::iconv(cd, &in, &inLeft, &o, &outLeft);
+        used = static_cast<std::size_t>(o - out.data());
+        if (rc != static_cast<std::size_t>(-1)) break;
+        if (errno == E2BIG) {
+            out.resize(out.size() * 2);
+        } else {
+            // EILSEQ or EINVAL (a sequence cut off at the end): give up on one byte only,
+            // so the bytes after it still decode.
+            if (out.size() - used < 3) out.resize(out.size() * 2);
+            std::memcpy(out.data() + used, kReplacement, 3);
+            used += 3;
+            ++in;
+            --inLeft;
+            ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    ::iconv_close(cd);
+    out.resize(used);
+    return out;
+}
+
+// Turns the file's bytes into UTF-8 where they lie; valid UTF-8 stays untouched.
+void decodeInPlace(std::string& bytes) {
+    if (startsWith(bytes, "\xEF\xBB\xBF")) {
+        const char* body = bytes.data() + 3;
+        const std::size_t n = bytes.size() - 3;
+        const std::size_t good = validPrefix(reinterpret_cast<const unsigned char*>(body), n);
+        if (good == n) {
+            bytes.erase(0, 3);
+        } else {
+            bytes = repairUtf8(body, n, good);
+        }
+    } else if (startsWith(bytes, "\xFF\xFE")) {
+        bytes = utf16ToUtf8(bytes.data() + 2, bytes.size() - 2, false);
+    } else if (startsWith(bytes, "\xFE\xFF")) {
+        bytes = utf16ToUtf8(bytes.data() + 2, bytes.size() - 2, true);
+    } else {
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+        if (validPrefix(p, bytes.size()) != bytes.size()) bytes = gb18030ToUtf8(bytes);
+    }
+}
+
+const char* findEnd(const char* from, const char* end, char c) {
+    const void* hit = std::memchr(from, c, static_cast<std::size_t>(end - from));
+    return hit ? static_cast<const char*>(hit) : end;
+}
+
+std::size_t countByte(const char* p, const char* end, char c) {
+    std::size_t count = 0;
+    for (p = findEnd(p, end, c); p != end; p = findEnd(p + 1, end, c)) ++count;
+    return count;
+}
+
+}  // namespace
+
+std::vector<std::string_view> splitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    if (text.empty()) return lines;
+
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    // Counting LFs costs one fast pass and spares the reallocations; CR-only files are rare.
+    std::size_t breaks = countByte(p, end, '\n');
+    if (breaks == 0) breaks = countByte(p, end, '\r');
+    lines.reserve(breaks + 1);
+
+    // The next CR and LF are found with memchr and remembered until passed, so each byte
+    // is scanned at most once per kind even in files that mix the two.
+    const char* nextLf = findEnd(p, end, '\n');
+    const char* nextCr = findEnd(p, end, '\r');
+    while (p < end) {
+        if (nextLf < p) nextLf = findEnd(p, end, '\n');
+        if (nextCr < p) nextCr = findEnd(p, end, '\r');
+        const char* brk = nextLf < nextCr ? nextLf : nextCr;
+        lines.emplace_back(p, static_cast<std::size_t>(brk - p));
+        if (brk == end) break;
+        p = brk + 1;
+        if (*brk == '\r' && p < end && *p == '\n') ++p;
+    }
+    return lines;
+}
+
+TextLines decodeTextLines(std::string bytes) {
+    TextLines result;
+    result.text = std::move(bytes);
+    decodeInPlace(result.text);
+    // The views must survive moving the result; a short string kept in place inside the
+    // object would move with it, so make sure the text lives on the heap.
+    if (result.text.capacity() < 64) result.text.reserve(64);
+    result.lines = splitLines(result.text);
+    return result;
+}
+
+TextLines readTextLines(const std::filesystem::path& path) {
+    return decodeTextLines(readWholeFile(path));
+}
+
+std::string_view utf8Mid(std::string_view text, std::size_t first, std::size_t count) {
+    auto skip = [&](std::size_t pos, std::size_t chars) {
+        const std::size_t n = text.size();
+        while (chars > 0 && pos < n) {
+            ++pos;
+            while (pos < n && isContinuation(static_cast<unsigned char>(text[pos]))) ++pos;
+            --chars;
+        }
+        return pos;
+    };
+    const std::size_t begin = skip(0, first);
+    const std::size_t stop = skip(begin, count);
+    return text.substr(begin, stop - begin);
+}
+
+}  // namespace ravelo

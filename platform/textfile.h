@@ -1,0 +1,43 @@
+// Reads a whole text file as lines, the way the original string lists load a file.
+//
+// A byte-order mark selects the encoding (EF BB BF UTF-8, FF FE UTF-16 LE, FE FF
+// UTF-16 BE) and is skipped. Without a mark the file is taken as UTF-8 when it is valid
+// UTF-8, otherwise as GB18030. Whatever the source, the text is returned as valid UTF-8;
+// bytes that do not decode become U+FFFD. Lines end at CR LF, LF or CR; a break at the
+// very end adds no empty line, a last line without one counts. NUL is an ordinary
+// character. A plain ASCII or UTF-8 file is not copied for decoding.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ravelo {
+
+// Move-only: a copy's views would still point into the original's text.
+struct TextLines {
+    TextLines() = default;
+    TextLines(TextLines&&) = default;
+    TextLines& operator=(TextLines&&) = default;
+    TextLines(const TextLines&) = delete;
+    TextLines& operator=(const TextLines&) = delete;
+
+    std::string text;                     // the decoded file, UTF-8
+    std::vector<std::string_view> lines;  // views into text, without line breaks
+};
+
+// Throws FileOpenError when the file is missing, is a directory or cannot be read.
+TextLines readTextLines(const std::filesystem::path& path);
+
+// The decoding and splitting alone, for bytes already in memory.
+TextLines decodeTextLines(std::string bytes);
+
+// Splits UTF-8 text into lines by the rules above; the views point into text.
+std::vector<std::string_view> splitLines(std::string_view text);
+
+// The first `count` characters (code points) of UTF-8 text starting at character
+// `first` (counted from 0); shorter or empty when the text ends sooner.
+std::string_view utf8Mid(std::string_view text, std::size_t first, std::size_t count);
+
+}  // namespace ravelo

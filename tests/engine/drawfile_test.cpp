@@ -1,0 +1,259 @@
+#include "drawfile.h"
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include "engine/fakes.h"
+#include "errors.h"
+#include "layout.h"
+#include "tally.h"
+#include "tempdir.h"
+
+namespace ravelo {
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+std::string toEncoding(const std::string& utf8, const char* encoding) {
+    iconv_t cd = iconv_open(encoding, "UTF-8");
+    std::string in = utf8, out(utf8.size() * 4 + 8, '\0');
+    char* src = in.data();
+    char* dst = out.data();
+    size_t srcLeft = in.size(), dstLeft = out.size();
+    iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+    iconv_close(cd);
+    out.resize(out.size() - dstLeft);
+    return out;
+}
+
+// A temporary data folder and a table laid out like the main window's.
+class DrawFileTest : public ::testing::Test {
+protected:
+    DrawFileTest() {
+        tally.setCell(0, 0, "序数");
+        tally.setCell(1, 0, "号码");
+        tally.setColWidth(0, 65);
+        tally.setColWidth(1, 35);
+        tally.setWidth(750);
+    }
+    void layout(const std::string& x, const std::string& a, const std::string& b,
+                Order order = Order::Sequential) {
+        gridcol(x, a, b, order, tally, warnings, store);
+    }
+    void load(const std::string& bytes, const std::string& aText = "5") {
+        dir.write("10.dat", bytes);
+        loaddata(dir / "10.dat", aText, tally);
+    }
+    // Lines newest first, as in a draw file.
+    static std::string lines(const std::vector<std::string>& numbers) {
+        std::string text;
+        int issue = 2024001 + static_cast<int>(numbers.size()) - 1;
+        for (const auto& n : numbers) text += std::to_string(issue--) + " " + n + "\r\n";
+        return text;
+    }
+
+    testing::TempDir dir;
+    Ttally tally;
+    testing::RecordingWarnings warnings;
+    testing::RecordingStore store;
+};
+
+TEST_F(DrawFileTest, threeDraws_giveTheWholeTable) {
+    layout("10", "5", "2");
+    load("2024003 04\r\n2024002 09\r\n2024001 01\r\n");
+    const Rows expected = {
+        {"序数", "号码", "01.02", "03.04", "05.06", "07.08", "09.10"},
+        {"2024001", "01", "0", "1", "1", "1", "1"},
+        {"2024002", "09", "1", "2", "2", "2", "0"},
+        {"2024003", "04", "2", "0", "3", "3", "1"},
+        {"30行统计", "", "1", "1", "0", "0", "1"},
+        {"序数", "号码", "01.02", "03.04", "05.06", "07.08", "09.10"},
+    };
+    EXPECT_EQ(testing::snapshot(tally), expected);
+    EXPECT_EQ(tally.currentRow(), 5);
+}
+
+TEST_F(DrawFileTest, emptyFile_leavesHeaderAndOneEmptyRowAndNeverReadsA) {
+    layout("10", "5", "2");
+    load(lines({"01", "02", "03"}));
+    load("", "not a number");
+    ASSERT_EQ(tally.rowCount(), 2);
+    EXPECT_EQ(tally.cell(2, 0), "01.02");
+    for (int c = 0; c < tally.colCount(); ++c) EXPECT_EQ(tally.cell(c, 1), "");
+    EXPECT_EQ(tally.currentRow(), 1);
+}
+
+TEST_F(DrawFileTest, oneDraw_statisticsMirrorTheRow) {
+    layout("10", "5", "2");
+    load("2024001 07");
+    ASSERT_EQ(tally.rowCount(), 4);
+    EXPECT_EQ(testing::column(tally, 5), (std::vector<std::string>{"0", "1", "07.08"}));
+    EXPECT_EQ(testing::column(tally, 2), (std::vector<std::string>{"1", "0", "01.02"}));
+}
+
+struct WindowCase {
+    int draws;
+    int hitsOfFirstGroup;  // 01.02: the oldest and the newest draw
+    int hitsOfLastGroup;   // 09.10: every draw in between
+};
+
+class StatisticsWindowTest : public DrawFileTest,
+                             public ::testing::WithParamInterface<WindowCase> {};
+
+// The oldest draw is the only hit of 01.02; it falls out of the window at 31 draws.
+TEST_P(StatisticsWindowTest, countsTheLastThirtyDraws) {
+    layout("10", "5", "2");
+    std::vector<std::string> numbers(GetParam().draws, "10");
+    numbers.back() = "01";
+    numbers.front() = "02";
+    load(lines(numbers));
+    const int n = GetParam().draws;
+    EXPECT_EQ(tally.cell(0, n + 1), "30行统计");
+    EXPECT_EQ(tally.cell(2, n + 1), std::to_string(GetParam().hitsOfFirstGroup));
+    EXPECT_EQ(tally.cell(6, n + 1), std::to_string(GetParam().hitsOfLastGroup));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bounds, StatisticsWindowTest,
+                         ::testing::Values(WindowCase{2, 2, 0}, WindowCase{29, 2, 27},
+                                           WindowCase{30, 2, 28}, WindowCase{31, 1, 29}));
+
+struct LineCase {
+    const char* name;
+    std::string line;
+    std::string issue;
+    std::string number;
+    std::vector<std::string> row;  // columns 2 .. 6 under 01.02 .. 09.10
+};
+
+class LineShapeTest : public DrawFileTest, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(LineShapeTest, fieldsAreTakenByPositionWithoutTrimming) {
+    layout("10", "5", "2");
+    load(GetParam().line + "\r\n");
+    EXPECT_EQ(tally.cell(0, 1), GetParam().issue);
+    EXPECT_EQ(tally.cell(1, 1), GetParam().number);
+    std::vector<std::string> row;
+    for (int c = 2; c < 7; ++c) row.push_back(tally.cell(c, 1));
+    EXPECT_EQ(row, GetParam().row);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, LineShapeTest,
+    ::testing::Values(
+        LineCase{"full", "2024001 05 extra", "2024001", "05", {"1", "1", "0", "1", "1"}},
+        LineCase{"one_digit", "2024001 5", "2024001", "5", {"1", "1", "0", "1", "1"}},
+        LineCase{"digit_in_every_group", "2024001 0", "2024001", "0", {"0", "0", "0", "0", "0"}},
+        LineCase{"digit_and_space", "2024001 5 ", "2024001", "5 ", {"1", "1", "1", "1", "1"}},
+        LineCase{"empty", "", "", "", {"1", "1", "1", "1", "1"}},
+        LineCase{"issue_only", "2024", "2024", "", {"1", "1", "1", "1", "1"}},
+        LineCase{"dot_matches_inside_group_text", "2024001 .0", "2024001", ".0",
+                 {"0", "0", "0", "0", "1"}},
+        LineCase{"chinese_issue", "二〇二四年一期 03", "二〇二四年一期", "03",
+                 {"1", "0", "1", "1", "1"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct EncodingCase {
+    const char* name;
+    std::string bytes;
+};
+
+class EncodingTest : public DrawFileTest, public ::testing::WithParamInterface<EncodingCase> {};
+
+const std::string kChineseDraws = "二〇二四年二期 09\r\n二〇二四年一期 01\r\n";
+
+TEST_P(EncodingTest, chineseIssuesKeepTheirSevenCharacters) {
+    layout("10", "5", "2");
+    load(GetParam().bytes);
+    ASSERT_EQ(tally.rowCount(), 5);
+    EXPECT_EQ(tally.cell(0, 1), "二〇二四年一期");
+    EXPECT_EQ(tally.cell(1, 1), "01");
+    EXPECT_EQ(tally.cell(0, 2), "二〇二四年二期");
+    EXPECT_EQ(tally.cell(6, 2), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, EncodingTest,
+    ::testing::Values(EncodingCase{"utf8", kChineseDraws},
+                      EncodingCase{"utf8_mark", "\xEF\xBB\xBF" + kChineseDraws},
+                      EncodingCase{"gb18030", toEncoding(kChineseDraws, "GB18030")},
+                      EncodingCase{"utf16le", "\xFF\xFE" + toEncoding(kChineseDraws, "UTF-16LE")},
+                      EncodingCase{"utf16be", "\xFE\xFF" + toEncoding(kChineseDraws, "UTF-16BE")},
+                      EncodingCase{"mixed_ends_lf", "二〇二四年二期 09\n二〇二四年一期 01"},
+                      EncodingCase{"mixed_ends_cr", "二〇二四年二期 09\r二〇二四年一期 01\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DrawFileTest, lineEnds_eachBreakEndsOneLine) {
+    layout("10", "5", "2");
+    // LF CR is two breaks: an empty draw between the two.
+    load("2024003 01\n\r2024001 02\r\n", "5");
+    ASSERT_EQ(tally.rowCount(), 6);
+    EXPECT_EQ(tally.cell(1, 1), "02");
+    EXPECT_EQ(tally.cell(1, 2), "");
+    EXPECT_EQ(tally.cell(1, 3), "01");
+}
+
+TEST_F(DrawFileTest, smallerLoadAfterLargerOne_leavesNoStaleCell) {
+    layout("10", "5", "2");
+    load(lines(std::vector<std::string>(40, "03")));
+    load(lines({"07", "08"}));
+    ASSERT_EQ(tally.rowCount(), 5);
+    EXPECT_EQ(tally.cell(5, 2), "0");
+    EXPECT_EQ(tally.cell(0, 3), "30行统计");
+    tally.setRowCount(43);
+    for (int r = 5; r < 43; ++r) ASSERT_EQ(tally.cell(2, r), "") << r;
+}
+
+TEST_F(DrawFileTest, rejectedLayoutWithSmallerA_leavesTheOtherGroupsEmpty) {
+    layout("10", "5", "2");
+    layout("10", "3", "2");  // rejected: the five groups stay
+    ASSERT_EQ(warnings.shown.size(), 1u);
+    load(lines({"09", "01"}), "3");
+    ASSERT_EQ(tally.colCount(), 7);
+    EXPECT_EQ(testing::column(tally, 4), (std::vector<std::string>{"1", "2", "0", "05.06"}));
+    EXPECT_EQ(testing::column(tally, 5), (std::vector<std::string>{"", "", "0", "07.08"}));
+    EXPECT_EQ(testing::column(tally, 6), (std::vector<std::string>{"", "", "0", "09.10"}));
+}
+
+TEST_F(DrawFileTest, rejectedLayoutWithLargerA_leavesNoTrace) {
+    layout("10", "5", "2");
+    layout("10", "2000000000", "2");  // rejected
+    load(lines({"09", "01"}), "2000000000");
+    EXPECT_EQ(tally.colCount(), 7);
+    EXPECT_EQ(testing::column(tally, 6), (std::vector<std::string>{"1", "0", "1", "09.10"}));
+}
+
+TEST_F(DrawFileTest, missingFile_raisesBeforeTheTableIsTouched) {
+    layout("10", "5", "2");
+    load(lines({"01", "02"}));
+    const auto before = testing::snapshot(tally);
+    for (const auto& path : {dir / "absent.dat", dir.path()}) {
+        EXPECT_THROW(loaddata(path, "5", tally), FileOpenError) << path;
+    }
+    EXPECT_EQ(testing::snapshot(tally), before);
+}
+
+TEST_F(DrawFileTest, badAText_raisesWithHeaderAndEmptyRowsLeft) {
+    layout("10", "5", "2");
+    load(lines({"01"}));
+    for (const std::string& a : std::vector<std::string>{"", "five"}) {
+        EXPECT_THROW(load(lines({"01", "02", "03"}), a), ConvertError) << a;
+        ASSERT_EQ(tally.rowCount(), 4);
+        EXPECT_EQ(tally.cell(2, 0), "01.02");
+        for (int r = 1; r < 4; ++r)
+            for (int c = 0; c < 7; ++c) ASSERT_EQ(tally.cell(c, r), "") << c << "," << r;
+    }
+}
+
+TEST(DrawFilePath, namesAFileInsideTheDataFolderOnly) {
+    const std::filesystem::path data = "/data";
+    EXPECT_EQ(drawFilePath(data, "36"), data / "36.dat");
+    EXPECT_EQ(drawFilePath(data, ""), data / ".dat");
+    EXPECT_EQ(drawFilePath(data, "123"), data / "123.dat");
+    for (const std::string& bad : std::vector<std::string>{"../36", "..", "a/b", "/etc/passwd", "sub\\36", "C:36",
+                                  std::string("3\0/6", 4), std::string("36\0", 3)}) {
+        EXPECT_THROW(drawFilePath(data, bad), Error) << bad;
+    }
+}
+
+}  // namespace
+}  // namespace ravelo

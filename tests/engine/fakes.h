@@ -1,0 +1,51 @@
+// Recording stand-ins for what the engine reports to the outside.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "layout.h"
+#include "tally.h"
+
+namespace ravelo::testing {
+
+struct RecordingWarnings : WarningSink {
+    std::vector<std::pair<std::string, std::string>> shown;
+    void warning(const std::string& caption, const std::string& text) override {
+        shown.emplace_back(caption, text);
+    }
+};
+
+struct RecordingStore : ParameterStore {
+    std::vector<std::pair<std::string, int>> stored;
+    void storeInteger(std::string_view key, int value) override {
+        stored.emplace_back(std::string(key), value);
+    }
+};
+
+struct RecordingObserver : TallyObserver {
+    std::vector<std::pair<int, int>> cells;
+    int layouts = 0;
+    std::vector<int> currentRows;
+    void cellChanged(int col, int row) override { cells.emplace_back(col, row); }
+    void layoutChanged() override { ++layouts; }
+    void currentRowChanged(int row) override { currentRows.push_back(row); }
+};
+
+// Every cell of the table, row by row, for comparing whole tables.
+inline std::vector<std::vector<std::string>> snapshot(const Ttally& tally) {
+    std::vector<std::vector<std::string>> rows(tally.rowCount());
+    for (int r = 0; r < tally.rowCount(); ++r)
+        for (int c = 0; c < tally.colCount(); ++c) rows[r].push_back(tally.cell(c, r));
+    return rows;
+}
+
+// One table column, rows 1 .. rowCount-1, for checking miss counts.
+inline std::vector<std::string> column(const Ttally& tally, int col) {
+    std::vector<std::string> cells;
+    for (int r = 1; r < tally.rowCount(); ++r) cells.push_back(tally.cell(col, r));
+    return cells;
+}
+
+}  // namespace ravelo::testing

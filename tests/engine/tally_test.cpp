@@ -1,0 +1,132 @@
+#include "tally.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/fakes.h"
+
+namespace ravelo {
+namespace {
+
+using testing::RecordingObserver;
+
+TEST(Tally, newTable_isTwoByTwoEmptyWithDefaultWidths) {
+    Ttally tally;
+    EXPECT_EQ(tally.colCount(), 2);
+    EXPECT_EQ(tally.rowCount(), 2);
+    EXPECT_EQ(tally.colWidth(0), 25);
+    EXPECT_EQ(tally.colWidth(1), 25);
+    EXPECT_EQ(tally.rowHeight(), 18);
+    EXPECT_EQ(tally.cell(0, 0), "");
+}
+
+TEST(Tally, cellOutsideCounts_readsEmptyAndIgnoresWrites) {
+    Ttally tally;
+    tally.setCell(7, 3, "x");
+    tally.setCell(-1, 0, "x");
+    tally.setCell(0, 2, "x");
+    EXPECT_EQ(tally.cell(7, 3), "");
+    EXPECT_EQ(tally.cell(-1, 0), "");
+    tally.setRowCount(4);
+    tally.setColCount(8);
+    EXPECT_EQ(tally.cell(7, 3), "") << "an ignored write must not appear once the cell exists";
+    EXPECT_EQ(tally.cell(0, 2), "");
+}
+
+// Texts of every length class must read back exactly as written, NUL included.
+class TallyTextTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(TallyTextTest, readReturnsExactlyWhatWasWritten) {
+    Ttally tally;
+    tally.setCell(1, 1, GetParam());
+    EXPECT_EQ(tally.cell(1, 1), GetParam());
+    EXPECT_EQ(tally.cellView(1, 1), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, TallyTextTest,
+    ::testing::Values(std::string(), "0", "2024001", "20240011", std::string("a\0b", 3),
+                      std::string(7, '\0'), "01.02.03.04.05.06.07.08.09.10", "30行统计",
+                      "二〇二四年第一期", std::string(5000, 'z')));
+
+TEST(Tally, overwritingLongAndShortTexts_keepsEveryCellItsOwn) {
+    Ttally tally;
+    tally.setColCount(3);
+    tally.setRowCount(3);
+    tally.setCell(0, 0, "a long header text");
+    tally.setCell(1, 0, "another long header");
+    tally.setCell(0, 0, "short");
+    tally.setCell(2, 2, "a third long text, reusing a slot");
+    tally.setCell(1, 0, "and one more long one");
+    EXPECT_EQ(tally.cell(0, 0), "short");
+    EXPECT_EQ(tally.cell(1, 0), "and one more long one");
+    EXPECT_EQ(tally.cell(2, 2), "a third long text, reusing a slot");
+}
+
+TEST(Tally, loweringRowCount_discardsCellsAndRaisingAddsEmptyOnes) {
+    Ttally tally;
+    tally.setColCount(3);
+    tally.setRowCount(40);
+    for (int r = 0; r < 40; ++r)
+        for (int c = 0; c < 3; ++c) tally.setCell(c, r, r % 2 ? "a long text in a row" : "9");
+    tally.setRowCount(2);
+    tally.setRowCount(40);
+    EXPECT_EQ(tally.cell(0, 0), "9");
+    EXPECT_EQ(tally.cell(2, 1), "a long text in a row");
+    for (int r = 2; r < 40; ++r)
+        for (int c = 0; c < 3; ++c) ASSERT_EQ(tally.cell(c, r), "") << c << "," << r;
+}
+
+TEST(Tally, loweringColCount_discardsCellsAndWidths) {
+    Ttally tally;
+    tally.setColCount(5);
+    tally.setColWidth(4, 125);
+    tally.setCell(4, 1, "01.02.03.04.05");
+    tally.setColCount(3);
+    EXPECT_EQ(tally.colWidth(4), Ttally::kDefaultColWidth);
+    tally.setColCount(5);
+    EXPECT_EQ(tally.cell(4, 1), "");
+    EXPECT_EQ(tally.colWidth(4), Ttally::kDefaultColWidth);
+}
+
+TEST(Tally, copyRow_copiesEveryColumnIncludingLongTexts) {
+    Ttally tally;
+    tally.setColCount(4);
+    tally.setRowCount(5);
+    const std::vector<std::string> header = {"序数", "号码", "01.02.03.04.05", "7"};
+    for (int c = 0; c < 4; ++c) tally.setCell(c, 0, header[c]);
+    tally.setCell(3, 4, "stale");
+    tally.copyRow(0, 4);
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(tally.cell(c, 4), header[c]);
+    tally.setCell(2, 0, "changed");
+    EXPECT_EQ(tally.cell(2, 4), "01.02.03.04.05") << "a copy, not a shared text";
+}
+
+TEST(Tally, changes_areReportedPerCellOrOnceInsideAnUpdate) {
+    Ttally tally;
+    RecordingObserver observer;
+    tally.setObserver(&observer);
+
+    tally.setCell(1, 1, "x");
+    tally.setCell(9, 9, "ignored");
+    tally.setCurrentRow(1);
+    EXPECT_EQ(observer.cells, (std::vector<std::pair<int, int>>{{1, 1}}));
+    EXPECT_EQ(observer.currentRows, std::vector<int>{1});
+
+    observer = {};
+    {
+        TallyUpdate outer(tally);
+        tally.setRowCount(1000);
+        {
+            TallyUpdate inner(tally);
+            for (int r = 0; r < 1000; ++r) tally.setCell(0, r, "1");
+        }
+        tally.setCurrentRow(999);
+        EXPECT_EQ(observer.layouts, 0) << "nothing reported while an update is open";
+    }
+    EXPECT_TRUE(observer.cells.empty());
+    EXPECT_EQ(observer.layouts, 1);
+    EXPECT_EQ(observer.currentRows, std::vector<int>{999});
+}
+
+}  // namespace
+}  // namespace ravelo

@@ -1,0 +1,293 @@
+#include "inifile.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "errors.h"
+#include "tempdir.h"
+
+namespace ravelo {
+namespace {
+
+namespace fs = std::filesystem;
+using ravelo::testing::TempDir;
+
+// ---- reading ----
+
+struct FindCase {
+    std::string name;
+    std::string content;
+    std::string section;
+    std::string key;
+    std::optional<std::string> value;
+};
+
+std::ostream& operator<<(std::ostream& os, const FindCase& c) { return os << c.name; }
+
+class FindValueTest : public ::testing::TestWithParam<FindCase> {};
+
+TEST_P(FindValueTest, findsTheValueByTheFileRules) {
+    const FindCase& c = GetParam();
+    EXPECT_EQ(IniFile::findValue(c.content, c.section, c.key), c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reading, FindValueTest,
+    ::testing::Values(
+        FindCase{"plain", "[Ravelo]\r\nX=36\r\n", "Ravelo", "X", "36"},
+        FindCase{"empty", "", "Ravelo", "X", std::nullopt},
+        FindCase{"namesIgnoreCase", "[RAVELO]\nmode_1=5\n", "ravelo", "Mode_1", "5"},
+        FindCase{"blanksAroundEverything", " [ Ravelo ] \n  X  =  36  \n", "Ravelo", "X", "36"},
+        FindCase{"tabsAroundEverything", "\t[\tRavelo\t]\t\n\tX\t=\t36\t\n", "Ravelo", "X", "36"},
+        FindCase{"crOnlyBreaks", "[Ravelo]\rY=1\rX=36\r", "Ravelo", "X", "36"},
+        FindCase{"lastLineWithoutBreak", "[Ravelo]\nX=36", "Ravelo", "X", "36"},
+        FindCase{"emptyValue", "[Ravelo]\nX=\n", "Ravelo", "X", ""},
+        FindCase{"equalsInValue", "[Ravelo]\nX=a=b\n", "Ravelo", "X", "a=b"},
+        FindCase{"doubleQuotes", "[Ravelo]\nX=\"36\"\n", "Ravelo", "X", "36"},
+        FindCase{"singleQuotes", "[Ravelo]\nX = 'a b' \n", "Ravelo", "X", "a b"},
+        FindCase{"blanksInsideQuotesKept", "[Ravelo]\nX=\" 36 \"\n", "Ravelo", "X", " 36 "},
+        FindCase{"onlyOnePairRemoved", "[Ravelo]\nX=\"\"36\"\"\n", "Ravelo", "X", "\"36\""},
+        FindCase{"emptyQuotes", "[Ravelo]\nX=\"\"\n", "Ravelo", "X", ""},
+        FindCase{"mismatchedQuotesKept", "[Ravelo]\nX=\"36'\n", "Ravelo", "X", "\"36'"},
+        FindCase{"loneQuoteKept", "[Ravelo]\nX=\"\n", "Ravelo", "X", "\""},
+        FindCase{"commentLineSkipped", "[Ravelo]\n;X=1\n  ; X=2\nX=3\n", "Ravelo", "X", "3"},
+        FindCase{"onlyCommented", "[Ravelo]\n;X=1\n", "Ravelo", "X", std::nullopt},
+        FindCase{"noEndOfLineComment", "[Ravelo]\nX=36 ;note\n", "Ravelo", "X", "36 ;note"},
+        FindCase{"hashIsAKeyCharacter", "[Ravelo]\n#X=1\n", "Ravelo", "#X", "1"},
+        FindCase{"hashLineIsNotX", "[Ravelo]\n#X=1\n", "Ravelo", "X", std::nullopt},
+        FindCase{"lineWithoutEquals", "[Ravelo]\nX 36\nX\n", "Ravelo", "X", std::nullopt},
+        FindCase{"keyAfterNonKeyLine", "[Ravelo]\nX\nX=5\n", "Ravelo", "X", "5"},
+        FindCase{"beforeFirstSection", "X=1\n[Ravelo]\nY=2\n", "Ravelo", "X", std::nullopt},
+        FindCase{"otherSection", "[Other]\nX=1\n[Ravelo]\nY=2\n", "Ravelo", "X", std::nullopt},
+        FindCase{"missingSection", "[Other]\nX=1\n", "Ravelo", "X", std::nullopt},
+        FindCase{"firstKeyWins", "[Ravelo]\nX=1\nx=2\n", "Ravelo", "X", "1"},
+        FindCase{"firstSectionWins", "[Ravelo]\nX=1\n[ravelo]\nX=2\n", "Ravelo", "X", "1"},
+        FindCase{"repeatedSectionNotRead", "[Ravelo]\nY=1\n[O]\n[Ravelo]\nX=2\n", "Ravelo", "X",
+                 std::nullopt},
+        FindCase{"unclosedHeaderIsNoSection", "[Other]\nX=1\n[Ravelo\nX=2\n", "Ravelo", "X",
+                 std::nullopt},
+        FindCase{"utf8Mark", "\xEF\xBB\xBF[Ravelo]\r\nX=36\r\n", "Ravelo", "X", "36"}),
+    [](const auto& info) { return info.param.name; });
+
+// ---- editing ----
+
+struct EditCase {
+    std::string name;
+    std::string before;
+    std::string section;
+    std::string key;
+    std::string value;
+    std::string after;
+};
+
+std::ostream& operator<<(std::ostream& os, const EditCase& c) { return os << c.name; }
+
+class WithValueTest : public ::testing::TestWithParam<EditCase> {};
+
+// The edit gives exactly the expected bytes, and reading them back finds the new value.
+TEST_P(WithValueTest, editsOnlyWhatItMust) {
+    const EditCase& c = GetParam();
+    const std::string after = IniFile::withValue(c.before, c.section, c.key, c.value);
+    EXPECT_EQ(after, c.after);
+    EXPECT_EQ(IniFile::findValue(after, c.section, c.key), c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replacing, WithValueTest,
+    ::testing::Values(
+        EditCase{"inPlace", "; head\r\n[Ravelo]\r\nMode_1 = 5\r\n X = 10 \r\nR1=1\r\n", "Ravelo",
+                 "X", "36", "; head\r\n[Ravelo]\r\nMode_1 = 5\r\nX=36\r\nR1=1\r\n"},
+        EditCase{"keepsLf", "[Ravelo]\nX=1\nY=2\n", "Ravelo", "X", "36", "[Ravelo]\nX=36\nY=2\n"},
+        EditCase{"keepsCr", "[Ravelo]\rX=1\rY=2\r", "Ravelo", "X", "36", "[Ravelo]\rX=36\rY=2\r"},
+        EditCase{"lastLineWithoutBreak", "[Ravelo]\nX=1", "Ravelo", "X", "36", "[Ravelo]\nX=36"},
+        EditCase{"ignoresCase", "[RAVELO]\nx = 1\n", "Ravelo", "X", "36", "[RAVELO]\nX=36\n"},
+        EditCase{"quotedValue", "[Ravelo]\nX=\"1\"\n", "Ravelo", "X", "36", "[Ravelo]\nX=36\n"},
+        EditCase{"firstKeyOnly", "[Ravelo]\nX=1\nX=2\n", "Ravelo", "X", "36",
+                 "[Ravelo]\nX=36\nX=2\n"},
+        EditCase{"otherSectionsUntouched", "[A]\nX=1\n\n[Ravelo]\nX=2\n\n[B]\nX=3\n", "Ravelo", "X",
+                 "36", "[A]\nX=1\n\n[Ravelo]\nX=36\n\n[B]\nX=3\n"}),
+    [](const auto& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(
+    AddingKeys, WithValueTest,
+    ::testing::Values(
+        EditCase{"beforeBlankLinesOfNextSection", "[Ravelo]\r\nY=1\r\n\r\n[Other]\r\nZ=2\r\n",
+                 "Ravelo", "X", "36", "[Ravelo]\r\nY=1\r\nX=36\r\n\r\n[Other]\r\nZ=2\r\n"},
+        EditCase{"emptySection", "[Ravelo]\r\n\r\n[Other]\r\n", "Ravelo", "X", "36",
+                 "[Ravelo]\r\nX=36\r\n\r\n[Other]\r\n"},
+        EditCase{"afterComment", "[Ravelo]\nY=1\n; note\n\n[Other]\n", "Ravelo", "X", "36",
+                 "[Ravelo]\nY=1\n; note\nX=36\r\n\n[Other]\n"},
+        EditCase{"lastSectionWithoutBreak", "[Ravelo]\nY=1", "Ravelo", "X", "36",
+                 "[Ravelo]\nY=1\r\nX=36\r\n"},
+        EditCase{"headerWithoutBreak", "[Ravelo]", "Ravelo", "X", "36", "[Ravelo]\r\nX=36\r\n"},
+        EditCase{"commentedKeyIsNoKey", "[Ravelo]\n;X=1\n", "Ravelo", "X", "36",
+                 "[Ravelo]\n;X=1\nX=36\r\n"},
+        EditCase{"intoFirstOfRepeatedSections", "[Ravelo]\nY=1\n[ravelo]\nX=2\n", "Ravelo", "X",
+                 "36", "[Ravelo]\nY=1\nX=36\r\n[ravelo]\nX=2\n"}),
+    [](const auto& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(
+    AddingSections, WithValueTest,
+    ::testing::Values(EditCase{"emptyContent", "", "Ravelo", "X", "36", "[Ravelo]\r\nX=36\r\n"},
+                      EditCase{"afterFinalBreak", "[Other]\r\nZ=1\r\n", "Ravelo", "X", "36",
+                               "[Other]\r\nZ=1\r\n[Ravelo]\r\nX=36\r\n"},
+                      EditCase{"withoutFinalBreak", "[Other]\nZ=1", "Ravelo", "X", "36",
+                               "[Other]\nZ=1\r\n[Ravelo]\r\nX=36\r\n"},
+                      EditCase{"afterFinalCr", "[Other]\rZ=1\r", "Ravelo", "X", "36",
+                               "[Other]\rZ=1\r[Ravelo]\r\nX=36\r\n"},
+                      EditCase{"keyOnlyInOtherSection", "[Other]\nX=1\n", "Ravelo", "X", "36",
+                               "[Other]\nX=1\n[Ravelo]\r\nX=36\r\n"},
+                      EditCase{"keyBeforeFirstSection", "X=1\n", "Ravelo", "X", "36",
+                               "X=1\n[Ravelo]\r\nX=36\r\n"}),
+    [](const auto& info) { return info.param.name; });
+
+// ---- the file ----
+
+class IniFileTest : public ::testing::Test {
+  protected:
+    std::vector<std::string> folderNames() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir.path())) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    TempDir dir;
+    IniFile ini{dir / "set.ini"};
+};
+
+TEST_F(IniFileTest, missingFile_readsAsEmpty) {
+    EXPECT_EQ(ini.readString("Ravelo", "X"), std::nullopt);
+    EXPECT_EQ(ini.readInteger("Ravelo", "X", 10), 10);
+}
+
+TEST_F(IniFileTest, firstWrite_createsOnlyTheFile) {
+    ini.writeInteger("Ravelo", "X", 36);
+    EXPECT_EQ(dir.read("set.ini"), "[Ravelo]\r\nX=36\r\n");
+    EXPECT_EQ(folderNames(), std::vector<std::string>{"set.ini"});
+}
+
+TEST_F(IniFileTest, writes_editTheFileInPlaceAndLeaveNoTemporaryFiles) {
+    dir.write("set.ini", "; kept\n[Ravelo]\nX = 10\nMode_1=5\n\n[Other]\nK=v");
+    ini.writeInteger("ravelo", "x", -3);
+    ini.writeString("Ravelo", "R1", "2");
+    ini.writeString("New", "A", "b c");
+    EXPECT_EQ(dir.read("set.ini"),
+              "; kept\n[Ravelo]\nx=-3\nMode_1=5\nR1=2\r\n\n[Other]\nK=v\r\n[New]\r\nA=b c\r\n");
+    EXPECT_EQ(folderNames(), std::vector<std::string>{"set.ini"});
+}
+
+TEST_F(IniFileTest, everyCall_readsTheFileAfresh) {
+    ini.writeInteger("Ravelo", "X", 36);
+    EXPECT_EQ(IniFile(dir / "set.ini").readInteger("Ravelo", "X", 0), 36);
+    dir.write("set.ini", "[Ravelo]\nX=12\n");
+    EXPECT_EQ(ini.readInteger("Ravelo", "X", 0), 12);
+    ini.writeInteger("Ravelo", "Mode_1", 4);
+    EXPECT_EQ(dir.read("set.ini"), "[Ravelo]\nX=12\nMode_1=4\r\n");
+}
+
+TEST_F(IniFileTest, readInteger_convertsOrFallsBackToTheDefault) {
+    struct Case {
+        std::string line;
+        int expected;
+    };
+    const Case cases[] = {
+        {"X=36", 36},      {"X = 36 ", 36},  {"X=$24", 36},       {"X=0x24", 36},
+        {"X=\"36\"", 36},  {"X='-5'", -5},   {"X=$FFFFFFFF", -1}, {"X=abc", 7},
+        {"X=", 7},         {"X=36 ;c", 7},   {"X=2147483648", 7}, {"X=3 6", 7},
+        {"X=\" 36\"", 36}, {"X=\"36 \"", 7}, {";X=36", 7},        {"Y=36", 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        dir.write("set.ini", "[Ravelo]\r\n" + c.line + "\r\n");
+        EXPECT_EQ(ini.readInteger("Ravelo", "X", 7), c.expected);
+    }
+}
+
+TEST_F(IniFileTest, rewrite_keepsTheFilePermissions) {
+    dir.write("set.ini", "[Ravelo]\nX=1\n");
+    fs::permissions(dir / "set.ini",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ini.writeInteger("Ravelo", "X", 2);
+    EXPECT_EQ(fs::status(dir / "set.ini").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// Each case prepares a place that cannot take the file and names the path to write.
+TEST_F(IniFileTest, unwritablePlace_throwsAndChangesNothing) {
+    struct Case {
+        std::string name;
+        std::function<fs::path()> prepare;
+    };
+    const std::string content = "[Ravelo]\r\nX=1\r\n";
+    const Case cases[] = {
+        {"missingFolder", [&] { return dir / "nowhere" / "set.ini"; }},
+        {"directory",
+         [&] {
+             fs::create_directory(dir / "set.ini");
+             return dir / "set.ini";
+         }},
+        {"readOnlyFile",
+         [&] {
+             dir.write("set.ini", content);
+             fs::permissions(dir / "set.ini", fs::perms::owner_read | fs::perms::group_read |
+                                                  fs::perms::others_read);
+             return dir / "set.ini";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path target = c.prepare();
+        const std::vector<std::string> before = folderNames();
+        try {
+            IniFile(target).writeInteger("Ravelo", "X", 36);
+            ADD_FAILURE() << "no IniWriteError";
+        } catch (const IniWriteError& e) {
+            EXPECT_EQ(std::string(e.what()), "Unable to write to " + target.string());
+        }
+        EXPECT_EQ(folderNames(), before) << "nothing left behind";
+        if (fs::is_regular_file(target)) {
+            EXPECT_EQ(dir.read("set.ini"), content);
+        }
+        fs::remove_all(dir / "set.ini");
+    }
+}
+
+// A write that fails half way (here: the file size limit) leaves the old file and no
+// temporary one. The limit is set in a child process so the other tests never see it.
+TEST_F(IniFileTest, failureWhileWriting_keepsTheOldFileAndRemovesTheTemporaryOne) {
+    const std::string content = "[Ravelo]\r\nX=1\r\n";
+    dir.write("set.ini", content);
+    EXPECT_EXIT(
+        {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = 64;
+            setrlimit(RLIMIT_FSIZE, &limit);
+            bool thrown = false;
+            try {
+                ini.writeString("Ravelo", "X", std::string(1000, '7'));
+            } catch (const IniWriteError& e) {
+                thrown = std::string(e.what()) == "Unable to write to " + ini.path().string();
+            }
+            const bool clean = folderNames() == std::vector<std::string>{"set.ini"};
+            std::exit(thrown && clean && dir.read("set.ini") == content ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace ravelo

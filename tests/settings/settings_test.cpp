@@ -1,0 +1,147 @@
+#include "settings.h"
+
+#include <gtest/gtest.h>
+
+#include "cycle.h"
+#include "engine/fakes.h"
+#include "errors.h"
+#include "tally.h"
+#include "tempdir.h"
+
+namespace ravelo {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsTest : public ::testing::Test {
+protected:
+    fs::path ini() const { return dir / "set.ini"; }
+    testing::TempDir dir;
+};
+
+TEST_F(SettingsTest, missingFile_givesTheDefaults) {
+    const FieldTexts fields = fieldTextsFrom(Settings(ini()));
+    EXPECT_EQ(fields.xText, "10");
+    EXPECT_EQ(fields.aText, "5");
+    EXPECT_EQ(fields.bText, "2");
+    EXPECT_EQ(fields.order, Order::Sequential);
+    EXPECT_FALSE(fs::exists(ini())) << "reading creates nothing";
+}
+
+struct HandEditedCase {
+    const char* name;
+    std::string content;
+    FieldTexts expected;
+};
+
+class HandEditedSettingsTest : public SettingsTest,
+                               public ::testing::WithParamInterface<HandEditedCase> {};
+
+TEST_P(HandEditedSettingsTest, fieldsShowWhatTheFileMeans) {
+    dir.write("set.ini", GetParam().content);
+    const FieldTexts fields = fieldTextsFrom(Settings(ini()));
+    EXPECT_EQ(fields.xText, GetParam().expected.xText);
+    EXPECT_EQ(fields.aText, GetParam().expected.aText);
+    EXPECT_EQ(fields.bText, GetParam().expected.bText);
+    EXPECT_EQ(fields.order, GetParam().expected.order);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HandEditedSettingsTest,
+    ::testing::Values(
+        HandEditedCase{"stored", "[Ravelo]\r\nX=36\r\nMode_1=6\r\nMode_2=6\r\nR1=0\r\n",
+                       {"36", "6", "6", Order::Interval}},
+        HandEditedCase{"x123_shown_whole", "[Ravelo]\nX=123\n", {"123", "5", "2", Order::Sequential}},
+        HandEditedCase{"r1_two_is_interval", "[Ravelo]\nR1=2\n", {"10", "5", "2", Order::Interval}},
+        HandEditedCase{"case_and_blanks", "[ ravelo ]\n x = 36 \nMODE_1=\t6\nmode_2 = 6\n",
+                       {"36", "6", "6", Order::Sequential}},
+        HandEditedCase{"hex_values", "[Ravelo]\nX=$24\nMode_1=0x6\nMode_2=0X06\n",
+                       {"36", "6", "6", Order::Sequential}},
+        HandEditedCase{"junk_gives_defaults", "[Ravelo]\nX=36 ;note\nMode_1=six\nMode_2=\nR1=1.0\n",
+                       {"10", "5", "2", Order::Sequential}},
+        HandEditedCase{"negative_and_huge", "[Ravelo]\nX=-36\nMode_1=99999999999\nR1=-1\n",
+                       {"-36", "5", "2", Order::Interval}},
+        HandEditedCase{"other_section_only", "[Other]\nX=36\n", {"10", "5", "2", Order::Sequential}},
+        HandEditedCase{"first_occurrence_wins", "[Ravelo]\nX=20\nX=30\n[Ravelo]\nX=40\n",
+                       {"20", "5", "2", Order::Sequential}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsTest, acceptedLayout_isStoredAndReadBack) {
+    Ttally tally;
+    tally.setWidth(750);
+    testing::RecordingWarnings warnings;
+    Settings settings(ini());
+    dir.write("36.dat", "");
+    confirmCycle(dir.path(), {"36", "06", "6", Order::Interval}, tally, warnings, settings);
+    EXPECT_EQ(dir.read("set.ini"), "[Ravelo]\r\nX=36\r\nMode_1=6\r\nMode_2=6\r\nR1=0\r\n");
+    const FieldTexts fields = fieldTextsFrom(Settings(ini()));
+    EXPECT_EQ(fields.aText, "6");
+    EXPECT_EQ(fields.order, Order::Interval);
+}
+
+TEST_F(SettingsTest, handEditedFile_keepsEverythingElseOnWrite) {
+    const std::string before =
+        "; my settings\r\n[Other]\r\nkey=value\r\n\r\n[ravelo]\r\nx = 20\r\nNote=kept\r\n";
+    dir.write("set.ini", before);
+    Settings settings(ini());
+    settings.storeInteger("X", 36);
+    settings.storeInteger("R1", 0);
+    EXPECT_EQ(dir.read("set.ini"),
+              "; my settings\r\n[Other]\r\nkey=value\r\n\r\n[ravelo]\r\nX=36\r\nNote=kept\r\n"
+              "R1=0\r\n");
+}
+
+TEST_F(SettingsTest, rejectedLayout_leavesTheFileUntouched) {
+    const std::string content = "[Ravelo]\r\nX=10\r\nMode_1=5\r\nMode_2=2\r\nR1=1\r\n";
+    dir.write("set.ini", content);
+    dir.write("12.dat", "");
+    Ttally tally;
+    testing::RecordingWarnings warnings;
+    Settings settings(ini());
+    confirmCycle(dir.path(), {"12", "5", "2", Order::Sequential}, tally, warnings, settings);
+    EXPECT_EQ(warnings.shown.size(), 1u);
+    EXPECT_EQ(dir.read("set.ini"), content);
+}
+
+struct FailingWriteCase {
+    const char* name;
+    void (*prepare)(const fs::path& ini);
+};
+
+class FailingWriteTest : public SettingsTest,
+                         public ::testing::WithParamInterface<FailingWriteCase> {};
+
+TEST_P(FailingWriteTest, raisesUnableToWriteAndEndsTheCycleBeforeTheLoad) {
+    GetParam().prepare(ini());
+    dir.write("10.dat", "2024001 01\r\n");
+    const bool existed = fs::is_regular_file(ini());
+    const std::string before = existed ? dir.read("set.ini") : "";
+    Ttally tally;
+    testing::RecordingWarnings warnings;
+    Settings settings(ini());
+    try {
+        confirmCycle(dir.path(), {"10", "5", "2", Order::Sequential}, tally, warnings, settings);
+        FAIL() << "no error";
+    } catch (const IniWriteError& e) {
+        EXPECT_EQ(std::string(e.what()), "Unable to write to " + ini().string());
+    }
+    EXPECT_EQ(tally.rowCount(), 2) << "loaddata must not have run";
+    if (existed) {
+        EXPECT_EQ(dir.read("set.ini"), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailingWriteTest,
+    ::testing::Values(FailingWriteCase{"read_only",
+                                       [](const fs::path& ini) {
+                                           std::ofstream(ini) << "[Ravelo]\r\nX=36\r\n";
+                                           fs::permissions(ini, fs::perms::owner_read |
+                                                                    fs::perms::group_read);
+                                       }},
+                      FailingWriteCase{"directory",
+                                       [](const fs::path& ini) { fs::create_directory(ini); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace ravelo

@@ -1,0 +1,35 @@
+#include "drawgen.h"
+
+#include <cstdio>
+#include <random>
+#include <vector>
+
+namespace ravelo {
+
+std::string generateDraws(const DrawGenOptions& options) {
+    std::mt19937 rng(options.randomStart);
+    std::uniform_int_distribution<int> pick(1, options.numbers < 1 ? 1 : options.numbers);
+    const int perYear = options.drawsPerYear < 1 ? 1 : options.drawsPerYear;
+
+    // Generated oldest first, written newest first.
+    std::vector<std::string> lines;
+    lines.reserve(options.draws > 0 ? options.draws : 0);
+    for (int i = 0; i < options.draws; ++i) {
+        const int year = options.firstYear + i / perYear;
+        const int seq = i % perYear + 1;
+        const int number = pick(rng);
+        char line[32];
+        // Years and draw numbers wrap so that an issue always stays 7 characters.
+        std::snprintf(line, sizeof line, "%04d%03d %02d", year % 10000, seq % 1000, number % 100);
+        lines.emplace_back(line);
+    }
+    std::string out;
+    out.reserve(lines.size() * 12);
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+        out += *it;
+        out += "\r\n";
+    }
+    return out;
+}
+
+}  // namespace ravelo
