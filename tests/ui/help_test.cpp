@@ -1,0 +1,99 @@
+// The help window: its frame, and the text it holds, which can be read and copied but
+// not changed.
+#include <QPlainTextEdit>
+
+#include "hlp.h"
+#include "uitest.h"
+
+using namespace uitest;
+
+class TestHelp : public QObject {
+    Q_OBJECT
+
+private slots:
+    void window_isFixedWhiteDialog();
+    void text_holdsItsLinesInOrder_data();
+    void text_holdsItsLinesInOrder();
+    void memo_isReadOnlyButSelectable();
+};
+
+void TestHelp::window_isFixedWhiteDialog() {
+    Thelp help;
+    QVERIFY(help.isHidden());
+    QCOMPARE(help.windowTitle(), QStringLiteral("帮助"));
+    QCOMPARE(help.size(), QSize(380, 306));
+    QCOMPARE(help.minimumSize(), help.maximumSize());
+    const Qt::WindowFlags flags = help.windowFlags();
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QCOMPARE(help.font().pixelSize(), 12);
+    QCOMPARE(help.palette().color(QPalette::Window), QColor(Qt::white));
+
+    auto* memo = control<QPlainTextEdit>(help, "Memo1");
+    QVERIFY(memo);
+    QCOMPARE(memo->geometry(), QRect(13, 13, 355, 279));
+    QCOMPARE(memo->palette().color(QPalette::Base), QColor(Qt::white));
+}
+
+void TestHelp::text_holdsItsLinesInOrder_data() {
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("text");
+    const QString lines[] = {
+        "概述",
+        "本软件主要用途是对一定范围内数值进行统计。",
+        "",
+        "用法",
+        "1．设置数值。先确定X值，X值是数值个数，范围(10~50)。如：",
+        "\u3000X=10，意思是指对10个数值进行统计，10个数值为(01~10)；",
+        "\u3000X=20，意思是指对20个数值进行统计，20个数值为(01~20)。",
+        "",
+        "2．填写模式。模式(X=A×B)，X值等于A乘以B。比如：",
+        "\u3000X=10，模式有(10=1×10  10=2×5  10=5×2  10=10×1)。",
+        "\u3000一般取A>B。",
+        "",
+        "3．修改数据。软件含一个数据文件(36.dat)，是南粤风采好彩1",
+        "\u3000的数据。如果要建立自己的数据文件，请参照该文件内容。设",
+        "\u3000定X值时，会自动生成对应的空文件。",
+    };
+    int line = 1;
+    for (const QString& text : lines) {
+        QTest::addRow("line %d", line) << line << text;
+        ++line;
+    }
+}
+
+void TestHelp::text_holdsItsLinesInOrder() {
+    QFETCH(int, line);
+    QFETCH(QString, text);
+    Thelp help;
+    const QStringList lines =
+        control<QPlainTextEdit>(help, "Memo1")->toPlainText().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 15);
+    QCOMPARE(lines[line - 1], text);
+}
+
+void TestHelp::memo_isReadOnlyButSelectable() {
+    Thelp help;
+    help.show();
+    auto* memo = control<QPlainTextEdit>(help, "Memo1");
+    const QString text = memo->toPlainText();
+
+    QVERIFY(memo->isReadOnly());
+    QVERIFY(memo->textInteractionFlags() & Qt::TextSelectableByMouse);
+    QVERIFY(memo->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+    QVERIFY(!(memo->textInteractionFlags() & Qt::TextEditable));
+    QVERIFY(!(memo->focusPolicy() & Qt::TabFocus));
+
+    memo->setFocus();
+    QTest::keyClicks(memo, QStringLiteral("abc"));
+    QTest::keyClick(memo, Qt::Key_Backspace);
+    QTest::keyClick(memo, Qt::Key_Delete);
+    QCOMPARE(memo->toPlainText(), text);
+
+    QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(memo->textCursor().selectedText().size(), text.size());
+}
+
+RAVELO_UI_TEST_MAIN(TestHelp)
+#include "help_test.moc"

@@ -1,0 +1,64 @@
+#include "hlp.h"
+
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QScreen>
+
+#include "uifont.h"
+
+Thelp::Thelp(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint) {
+    setObjectName(QStringLiteral("help"));
+    setWindowTitle(QStringLiteral("帮助"));
+    setFixedSize(380, 306);
+    setFont(uiFont(12));
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::Base, Qt::white);
+    setPalette(white);
+    setAutoFillBackground(true);
+
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(13, 13, 355, 279);
+    Memo1->setReadOnly(true);
+    Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // Clicks still give it focus, for selecting and copying; Tab passes it by.
+    Memo1->setFocusPolicy(Qt::ClickFocus);
+    Memo1->setFrameStyle(QFrame::Box | QFrame::Plain);
+    // No scroll bars, as designed: the lines fit, and a wider font wraps them.
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->document()->setDocumentMargin(2);
+    Memo1->setPlainText(helpLines().join(QLatin1Char('\n')));
+}
+
+QStringList Thelp::helpLines() {
+    return {
+        QStringLiteral("概述"),
+        QStringLiteral("本软件主要用途是对一定范围内数值进行统计。"),
+        QString(),
+        QStringLiteral("用法"),
+        QStringLiteral("1．设置数值。先确定X值，X值是数值个数，范围(10~50)。如："),
+        QStringLiteral("　X=10，意思是指对10个数值进行统计，10个数值为(01~10)；"),
+        QStringLiteral("　X=20，意思是指对20个数值进行统计，20个数值为(01~20)。"),
+        QString(),
+        QStringLiteral("2．填写模式。模式(X=A×B)，X值等于A乘以B。比如："),
+        QStringLiteral("　X=10，模式有(10=1×10  10=2×5  10=5×2  10=10×1)。"),
+        QStringLiteral("　一般取A>B。"),
+        QString(),
+        QStringLiteral("3．修改数据。软件含一个数据文件(36.dat)，是南粤风采好彩1"),
+        QStringLiteral("　的数据。如果要建立自己的数据文件，请参照该文件内容。设"),
+        QStringLiteral("　定X值时，会自动生成对应的空文件。"),
+    };
+}
+
+void Thelp::showCentred() {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    exec();
+}

@@ -1,0 +1,366 @@
+#include "main.h"
+
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopedValueRollback>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+
+#include "cycle.h"
+#include "editor.h"
+#include "hlp.h"
+#include "settings.h"
+#include "tallygrid.h"
+#include "uifont.h"
+
+// The button pictures live in this static library; they must be registered by hand.
+static void initResources() { Q_INIT_RESOURCE(ui); }
+
+namespace {
+
+constexpr int kMinClientWidth = 750;
+constexpr int kMinClientHeight = 380;
+
+const QColor kWhite(255, 255, 255);
+const QColor kHeaderBlue(0, 102, 204);
+const QColor kSkyBlue(166, 202, 240);
+const QColor kStripeBlue(215, 228, 242);
+const QColor kHitBlue(51, 153, 255);
+const QColor kSilver(192, 192, 192);
+const QColor kBlue(0, 0, 255);
+
+// A parameter field: entering it leaves its text unselected.
+class ParameterEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        QLineEdit::focusInEvent(event);
+        deselect();
+    }
+};
+
+QFrame* makePanel(const char* name, QWidget* parent) {
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(QLatin1String(name));
+    panel->setFrameShape(QFrame::NoFrame);
+    return panel;
+}
+
+// The two images of a button's strip, normal on the left, disabled on the right.
+QIcon stripIcon(const QString& resource) {
+    const QPixmap strip(resource);
+    const int side = strip.height();
+    QIcon icon;
+    icon.addPixmap(strip.copy(0, 0, side, side), QIcon::Normal);
+    icon.addPixmap(strip.copy(side, 0, side, side), QIcon::Disabled);
+    return icon;
+}
+
+QToolButton* makeImageButton(const char* name, const QString& hint, const QString& strip,
+                             const QRect& geometry, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(geometry);
+    button->setAutoRaise(true);
+    button->setIcon(stripIcon(strip));
+    button->setIconSize(QSize(16, 16));
+    button->setToolTip(hint);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::NoFocus);
+    // Held down: a click after 400 ms, then one every 100 ms.
+    button->setAutoRepeat(true);
+    button->setAutoRepeatDelay(400);
+    button->setAutoRepeatInterval(100);
+    return button;
+}
+
+QLineEdit* makeField(const char* name, const QString& label, int spacing, const QRect& geometry,
+                     QWidget* parent) {
+    auto* edit = new ParameterEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setGeometry(geometry);
+    edit->setAlignment(Qt::AlignCenter);
+    edit->setStyleSheet(
+        QStringLiteral("QLineEdit { border: none; border-bottom: 1px solid rgb(128, 128, 128);"
+                       " background: white; }"));
+    // Chinese input would bypass the key filter.
+    edit->setAttribute(Qt::WA_InputMethodEnabled, false);
+    edit->setInputMethodHints(Qt::ImhDigitsOnly);
+
+    auto* caption = new QLabel(label, parent);
+    caption->setObjectName(QLatin1String(name) + QStringLiteral("_EditLabel"));
+    caption->setBuddy(edit);
+    caption->adjustSize();
+    caption->move(geometry.left() - spacing - caption->width(),
+                  geometry.top() + (geometry.height() - caption->height()) / 2);
+    return edit;
+}
+
+QRadioButton* makeRadio(const char* name, const QString& text, const QRect& geometry,
+                        QWidget* parent) {
+    auto* button = new QRadioButton(text, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(geometry);
+    return button;
+}
+
+}  // namespace
+
+Tmain_::Tmain_(const QString& dataFolder, QWidget* parent)
+    : QWidget(parent), dataFolder_(dataFolder) {
+    initResources();
+    setObjectName(QStringLiteral("main_"));
+    setWindowTitle(QStringLiteral("Ravelo"));
+    setFont(uiFont(13));
+    QPalette white = palette();
+    white.setColor(QPalette::Window, kWhite);
+    setPalette(white);
+    setAutoFillBackground(true);
+    setMinimumSize(kMinClientWidth, kMinClientHeight);
+
+    createControls();
+
+    // Centred on the desktop when restored.
+    resize(kMinClientWidth, kMinClientHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect client = rect();
+        client.moveCenter(screen->availableGeometry().center());
+        move(client.topLeft());
+    }
+
+    reportErrors(this, [this] { FormCreate(); });
+    Timer1->start();
+}
+
+Tmain_::~Tmain_() { FormDestroy(); }
+
+void Tmain_::createControls() {
+    auto* bands = new QVBoxLayout(this);
+    bands->setContentsMargins(0, 0, 0, 0);
+    bands->setSpacing(0);
+
+    RzPanel1 = makePanel("RzPanel1", this);
+    RzPanel1->setFixedHeight(50);
+    bands->addWidget(RzPanel1);
+    RzPanel2 = makePanel("RzPanel2", this);
+    bands->addWidget(RzPanel2, 1);
+
+    btn_open = makeImageButton("btn_open", QStringLiteral("打开"),
+                               QStringLiteral(":/images/btn_open.xpm"), {12, 14, 23, 22}, RzPanel1);
+    btn_help = makeImageButton("btn_help", QStringLiteral("帮助"),
+                               QStringLiteral(":/images/btn_help.xpm"), {41, 14, 23, 22}, RzPanel1);
+    LabeledEdit1 = makeField("LabeledEdit1", QStringLiteral("X="), 3, {180, 14, 26, 22}, RzPanel1);
+    LabeledEdit2 =
+        makeField("LabeledEdit2", QStringLiteral("模式="), 3, {275, 14, 26, 22}, RzPanel1);
+    LabeledEdit3 = makeField("LabeledEdit3", QStringLiteral("×"), 10, {330, 14, 26, 22}, RzPanel1);
+    RButton1 = makeRadio("RButton1", QStringLiteral("顺序"), {376, 16, 49, 18}, RzPanel1);
+    RButton2 = makeRadio("RButton2", QStringLiteral("间隔"), {439, 16, 49, 18}, RzPanel1);
+    auto* order = new QButtonGroup(this);
+    order->addButton(RButton1);
+    order->addButton(RButton2);
+    Button1 = new QPushButton(QStringLiteral("确定"), RzPanel1);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(510, 13, 60, 25);
+    Button1->setCursor(Qt::PointingHandCursor);
+
+    auto* lower = new QVBoxLayout(RzPanel2);
+    lower->setContentsMargins(0, 0, 0, 0);
+    lower->setSpacing(0);
+    RzStringGrid1 = new TallyGrid(tally_, RzPanel2);
+    RzStringGrid1->setObjectName(QStringLiteral("RzStringGrid1"));
+    RzStringGrid1->setCellPainter([this](QPainter& painter, const QRect& rect, int col, int row) {
+        RzStringGrid1DrawCell(painter, rect, col, row);
+    });
+    lower->addWidget(RzStringGrid1, 1);
+    RzPanel3 = makePanel("RzPanel3", RzPanel2);
+    RzPanel3->setFixedHeight(30);
+    lower->addWidget(RzPanel3);
+
+    Label1 = new QLabel(QStringLiteral("Ravelo 号码分组统计"), RzPanel3);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setCursor(Qt::PointingHandCursor);
+    Label2 = new QLabel(RzPanel3);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    // Label2 keeps 14 pixels to the right edge and grows to the left.
+    auto* status = new QHBoxLayout(RzPanel3);
+    status->setContentsMargins(12, 7, 14, 0);
+    status->setSpacing(0);
+    status->addWidget(Label1, 0, Qt::AlignTop);
+    status->addStretch(1);
+    status->addWidget(Label2, 0, Qt::AlignTop);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+
+    setTabOrder(LabeledEdit1, Button1);
+    setTabOrder(Button1, LabeledEdit2);
+    setTabOrder(LabeledEdit2, LabeledEdit3);
+    setTabOrder(LabeledEdit3, RButton1);
+    setTabOrder(RButton1, RButton2);
+    setTabOrder(RButton2, RzStringGrid1);
+
+    for (QLineEdit* field : {LabeledEdit1, LabeledEdit2, LabeledEdit3}) {
+        field->installEventFilter(this);
+        connect(field, &QLineEdit::textChanged, this, &Tmain_::LabeledEdit1Change);
+    }
+    connect(Button1, &QPushButton::clicked, this, &Tmain_::Button1Click);
+    connect(btn_open, &QToolButton::clicked, this, &Tmain_::btn_openClick);
+    connect(btn_help, &QToolButton::clicked, this, &Tmain_::btn_helpClick);
+    connect(Timer1, &QTimer::timeout, this, &Tmain_::Timer1Timer);
+}
+
+std::filesystem::path Tmain_::dataPath() const {
+    return QDir(dataFolder_).filesystemAbsolutePath();
+}
+
+void Tmain_::FormCreate() {
+    tally_.setCell(0, 0, "序数");
+    tally_.setCell(1, 0, "号码");
+    tally_.setColWidth(0, 65);
+    tally_.setColWidth(1, 35);
+    settings_ = std::make_unique<ravelo::Settings>(dataPath() / "set.ini");
+    const ravelo::FieldTexts fields = ravelo::fieldTextsFrom(*settings_);
+    LabeledEdit1->setText(QString::fromStdString(fields.xText));
+    LabeledEdit2->setText(QString::fromStdString(fields.aText));
+    LabeledEdit3->setText(QString::fromStdString(fields.bText));
+    const bool sequential = fields.order == ravelo::Order::Sequential;
+    RButton1->setChecked(sequential);
+    RButton2->setChecked(!sequential);
+}
+
+void Tmain_::FormDestroy() {
+    // The grid reads the table while it lives, so it goes before the table.
+    delete RzStringGrid1;
+    RzStringGrid1 = nullptr;
+    settings_.reset();
+}
+
+void Tmain_::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    FormResize();
+}
+
+void Tmain_::FormResize() {
+    const QSize before = size();
+    if (before.width() < kMinClientWidth || before.height() < kMinClientHeight) {
+        resize(before.expandedTo(QSize(kMinClientWidth, kMinClientHeight)));
+        if (size() != before) return;  // the corrected size comes back through here
+    }
+    Button1->click();
+}
+
+void Tmain_::Button1Click() {
+    if (cycleRunning_) {
+        cycleAgain_ = true;
+        return;
+    }
+    const QScopedValueRollback<bool> running(cycleRunning_, true);
+    do {
+        cycleAgain_ = false;
+        reportErrors(this, [this] {
+            if (!settings_) return;
+            tally_.setWidth(width());
+            ravelo::CycleInput input;
+            input.xText = LabeledEdit1->text().toStdString();
+            input.aText = LabeledEdit2->text().toStdString();
+            input.bText = LabeledEdit3->text().toStdString();
+            input.order =
+                RButton1->isChecked() ? ravelo::Order::Sequential : ravelo::Order::Interval;
+            ravelo::confirmCycle(dataPath(), input, tally_, warnings_, *settings_);
+        });
+    } while (cycleAgain_);
+}
+
+void Tmain_::LabeledEdit1Change() { Button1->setEnabled(true); }
+
+bool Tmain_::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress &&
+        (watched == LabeledEdit1 || watched == LabeledEdit2 || watched == LabeledEdit3)) {
+        return LabeledEdit1KeyPress(*static_cast<QLineEdit*>(watched),
+                                    *static_cast<QKeyEvent*>(event));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool Tmain_::LabeledEdit1KeyPress(const QLineEdit& sender, const QKeyEvent& key) const {
+    if (key.key() == Qt::Key_Backspace) return false;
+    // Keys that type no character (moving, deleting, shortcuts such as paste) pass.
+    const QString typed = key.text();
+    if (typed.isEmpty() || !typed.front().isPrint()) return false;
+    for (const QChar ch : typed)
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) return true;
+    // At most two typed characters; a longer text from the settings stays whole.
+    const qsizetype kept = sender.text().size() - sender.selectedText().size();
+    return kept + typed.size() > 2;
+}
+
+void Tmain_::btn_openClick() {
+    reportErrors(this, [this] {
+        if (!OpenDialog1) {
+            OpenDialog1 = new QFileDialog(this, QStringLiteral("打开..."), dataFolder_,
+                                          QStringLiteral("数据文件(*.dat)"));
+            OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
+            OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
+            OpenDialog1->setFileMode(QFileDialog::ExistingFile);
+            OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+        }
+        OpenDialog1->setDirectory(dataFolder_);
+        if (OpenDialog1->exec() != QDialog::Accepted) return;
+        const QStringList files = OpenDialog1->selectedFiles();
+        if (!files.isEmpty()) startTextEditor(files.first());
+    });
+}
+
+void Tmain_::btn_helpClick() {
+    if (help_) help_->showCentred();
+}
+
+void Tmain_::Timer1Timer() {
+    Label2->setText(QLocale::system().toString(QDateTime::currentDateTime(),
+                                               QStringLiteral("yyyy-MM-dd dddd hh:mm:ss")));
+}
+
+void Tmain_::RzStringGrid1DrawCell(QPainter& painter, const QRect& rect, int col, int row) const {
+    const int rows = tally_.rowCount();
+    const std::string_view cell = tally_.cellView(col, row);
+    const QString text = QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size()));
+
+    QColor background = kWhite;
+    QColor pen = palette().color(QPalette::WindowText);
+    if (row == 0 || row == rows - 1) {
+        background = kHeaderBlue;
+        pen = kWhite;
+    }
+    if (row == rows - 2) background = kSkyBlue;
+    const bool drawRow = row >= 1 && row <= rows - 3;
+    if (col >= 2 && drawRow) {
+        if (row % 2 == 1) background = kStripeBlue;
+        if (text == QLatin1String("0")) {
+            background = kHitBlue;
+            pen = kWhite;
+        } else {
+            pen = kSilver;
+        }
+    }
+    if (col == 1 && drawRow) pen = kBlue;
+
+    painter.setFont(font());
+    painter.fillRect(rect, background);
+    painter.setPen(pen);
+    painter.drawText(rect, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextSingleLine, text);
+}

@@ -1,0 +1,93 @@
+// Tmain_: the main window, the whole user interface but the help window. It owns the
+// tally table and the settings file for its whole life, shows the table in its grid,
+// and runs the confirm cycle on "确定" and on every resize.
+//
+// The data folder, where the draw files and set.ini are, comes from the caller. Errors
+// from any handler are shown by the standard error report; the window stays usable.
+// Only one confirm cycle runs at a time: a resize while one is running (its box open)
+// makes it run once more when it ends, so the table always fits the last size.
+#pragma once
+
+#include <QWidget>
+#include <filesystem>
+#include <memory>
+
+#include "messageboxes.h"
+#include "tally.h"
+
+class QFileDialog;
+class QFrame;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+class QToolButton;
+class TallyGrid;
+class Thelp;
+
+namespace ravelo {
+class Settings;
+}
+
+class Tmain_ : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Tmain_(const QString& dataFolder, QWidget* parent = nullptr);
+    ~Tmain_() override;
+
+    QString dataFolder() const { return dataFolder_; }
+    const ravelo::Ttally& tally() const { return tally_; }
+    // The help window that btn_help shows; not owned.
+    void setHelpWindow(Thelp* help) { help_ = help; }
+
+    // Paints one cell of RzStringGrid1, fixed cells included, into its rectangle.
+    void RzStringGrid1DrawCell(QPainter& painter, const QRect& rect, int col, int row) const;
+
+public slots:
+    void Button1Click();
+    void btn_openClick();
+    void btn_helpClick();
+    void Timer1Timer();
+    void LabeledEdit1Change();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createControls();
+    void FormCreate();
+    void FormResize();
+    void FormDestroy();
+    // True when the key is dropped.
+    bool LabeledEdit1KeyPress(const QLineEdit& sender, const QKeyEvent& key) const;
+    std::filesystem::path dataPath() const;
+
+    const QString dataFolder_;
+    ravelo::Ttally tally_;
+    std::unique_ptr<ravelo::Settings> settings_;
+    MessageBoxWarnings warnings_;
+    bool cycleRunning_ = false;
+    bool cycleAgain_ = false;
+    Thelp* help_ = nullptr;
+
+    QFrame* RzPanel1 = nullptr;
+    QFrame* RzPanel2 = nullptr;
+    QFrame* RzPanel3 = nullptr;
+    QToolButton* btn_open = nullptr;
+    QToolButton* btn_help = nullptr;
+    QLineEdit* LabeledEdit1 = nullptr;
+    QLineEdit* LabeledEdit2 = nullptr;
+    QLineEdit* LabeledEdit3 = nullptr;
+    QRadioButton* RButton1 = nullptr;
+    QRadioButton* RButton2 = nullptr;
+    QPushButton* Button1 = nullptr;
+    TallyGrid* RzStringGrid1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QTimer* Timer1 = nullptr;
+    QFileDialog* OpenDialog1 = nullptr;  // made on first use, then kept
+};

@@ -1,0 +1,214 @@
+#include "tallygrid.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <algorithm>
+
+namespace {
+
+const QColor kGridLine(212, 208, 200);
+
+// The grid's lines, and white wherever a header has no section, as around the cells.
+class GridStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_Table_GridLineColor) return static_cast<int>(kGridLine.rgba());
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        if (element == CE_HeaderEmptyArea) {
+            painter->fillRect(option->rect, option->palette.base());
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
+
+class FixedHeader : public QHeaderView {
+public:
+    FixedHeader(Qt::Orientation orientation, TallyGrid* grid)
+        : QHeaderView(orientation, grid), grid_(grid) {
+        setSectionsClickable(false);
+        setHighlightSections(false);
+        setMinimumSectionSize(0);
+        setSectionResizeMode(QHeaderView::Fixed);
+    }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+        if (orientation() == Qt::Horizontal)
+            grid_->paintFixedCell(*painter, rect, logicalIndex + 1, 0);
+        else
+            grid_->paintFixedCell(*painter, rect, 0, logicalIndex + 1);
+    }
+
+private:
+    const TallyGrid* grid_;
+};
+
+class CellDelegate : public QStyledItemDelegate {
+public:
+    explicit CellDelegate(TallyGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    // The view has already left out the grid line from option.rect.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        grid_->paintCell(*painter, option.rect, index.column() + 1, index.row() + 1);
+    }
+
+private:
+    const TallyGrid* grid_;
+};
+
+}  // namespace
+
+TallyGrid::TallyGrid(ravelo::Ttally& tally, QWidget* parent)
+    : QTableView(parent), model_(new TallyModel(tally, this)) {
+    auto* style = new GridStyle;
+    style->setParent(this);
+    setStyle(style);
+    setHorizontalHeader(new FixedHeader(Qt::Horizontal, this));
+    setVerticalHeader(new FixedHeader(Qt::Vertical, this));
+    horizontalHeader()->setStyle(style);
+    verticalHeader()->setStyle(style);
+    verticalHeader()->setDefaultSectionSize(tally.rowHeight());
+    horizontalHeader()->setDefaultSectionSize(ravelo::Ttally::kDefaultColWidth);
+    setModel(model_);
+    setItemDelegate(new CellDelegate(this));
+
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setCornerButtonEnabled(false);
+    setWordWrap(false);
+    setFrameShape(QFrame::NoFrame);
+
+    corner_ = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+    if (corner_) corner_->installEventFilter(this);
+
+    connect(model_, &TallyModel::tableLayoutChanged, this, &TallyGrid::applyTableLayout);
+    connect(model_, &TallyModel::cornerChanged, this, [this] {
+        if (corner_) corner_->update();
+    });
+    connect(model_, &TallyModel::currentRowSet, this, &TallyGrid::showRow);
+    applyTableLayout();
+}
+
+QColor TallyGrid::gridLineColor() const {
+    QStyleOptionViewItem option;
+    option.initFrom(this);
+    return QColor::fromRgba(
+        static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+}
+
+void TallyGrid::applyTableLayout() {
+    const ravelo::Ttally& tally = model_->tally();
+    verticalHeader()->setFixedWidth(std::max(tally.colWidth(0), 0));
+    horizontalHeader()->setFixedHeight(tally.rowHeight());
+    for (int c = 1; c < tally.colCount(); ++c)
+        horizontalHeader()->resizeSection(c - 1, std::max(tally.colWidth(c), 0));
+    if (corner_) corner_->update();
+}
+
+void TallyGrid::showRow(int row) {
+    if (row < 1 || row > model_->rowCount()) return;
+    // The scroll ranges still reflect the table before its reset.
+    updateGeometries();
+    const int column = std::max(currentIndex().column(), 0);
+    setCurrentIndex(model_->index(row - 1, column));
+    scrollTo(currentIndex());
+}
+
+void TallyGrid::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    if (currentIndex().isValid()) scrollTo(currentIndex());
+}
+
+void TallyGrid::paintCell(QPainter& painter, const QRect& cell, int col, int row) const {
+    if (!cellPainter_) return;
+    painter.save();
+    cellPainter_(painter, cell, col, row);
+    painter.restore();
+}
+
+void TallyGrid::paintFixedCell(QPainter& painter, const QRect& section, int col, int row) const {
+    // Lines on the right and bottom, as the view draws them between the other cells.
+    paintCell(painter, section.adjusted(0, 0, -1, -1), col, row);
+    painter.save();
+    painter.setPen(gridLineColor());
+    painter.drawLine(section.topRight(), section.bottomRight());
+    painter.drawLine(section.bottomLeft(), section.bottomRight());
+    painter.restore();
+}
+
+bool TallyGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == corner_ && event->type() == QEvent::Paint) {
+        QPainter painter(corner_);
+        paintFixedCell(painter, corner_->rect(), 0, 0);
+        return true;
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+QRect TallyGrid::cellRect(int col, int row) const {
+    const QHeaderView* top = horizontalHeader();
+    const QHeaderView* left = verticalHeader();
+    QRect rect;
+    if (col == 0 && row == 0) {
+        rect = QRect(left->x(), top->y(), left->width(), top->height());
+    } else if (row == 0) {
+        rect = QRect(top->x() + top->sectionViewportPosition(col - 1), top->y(),
+                     top->sectionSize(col - 1), top->height());
+        rect &= top->geometry();
+    } else if (col == 0) {
+        rect = QRect(left->x(), left->y() + left->sectionViewportPosition(row - 1), left->width(),
+                     left->sectionSize(row - 1));
+        rect &= left->geometry();
+    } else {
+        rect = visualRect(model_->index(row - 1, col - 1));
+        rect.translate(viewport()->pos());
+        rect &= viewport()->geometry();
+    }
+    return rect;
+}
+
+QString TallyGrid::selectedText() const {
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    if (selected.isEmpty()) return {};
+    int top = selected.first().row(), bottom = top;
+    int left = selected.first().column(), right = left;
+    for (const QModelIndex& index : selected) {
+        top = std::min(top, index.row());
+        bottom = std::max(bottom, index.row());
+        left = std::min(left, index.column());
+        right = std::max(right, index.column());
+    }
+    QString text;
+    for (int r = top; r <= bottom; ++r) {
+        if (r > top) text += QLatin1Char('\n');
+        for (int c = left; c <= right; ++c) {
+            if (c > left) text += QLatin1Char('\t');
+            const QModelIndex index = model_->index(r, c);
+            if (selectionModel()->isSelected(index)) text += model_->text(c + 1, r + 1);
+        }
+    }
+    return text;
+}
+
+void TallyGrid::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        QApplication::clipboard()->setText(selectedText());
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}

@@ -1,0 +1,54 @@
+// TallyGrid: the view of a tally table (see TallyModel).
+//
+// The table's fixed row 0 and column 0 are the view's header sections, and its cell (0, 0)
+// the corner; so they stay in view whichever way the grid scrolls. Every cell, fixed ones
+// and the corner included, is painted by the one CellPainter, given the cell's rectangle
+// without its grid line and its table column and row; selection and focus are never
+// painted. Column widths and the row height follow the table; cells cannot be edited and
+// sections cannot be resized. Ctrl+C copies the selected cells as tab-separated lines.
+// A new current row of the table is scrolled into view.
+#pragma once
+
+#include <QTableView>
+#include <functional>
+
+#include "tallymodel.h"
+
+class QAbstractButton;
+
+class TallyGrid : public QTableView {
+    Q_OBJECT
+
+public:
+    using CellPainter = std::function<void(QPainter&, const QRect& cell, int col, int row)>;
+
+    explicit TallyGrid(ravelo::Ttally& tally, QWidget* parent = nullptr);
+
+    TallyModel* tallyModel() const { return model_; }
+    void setCellPainter(CellPainter painter) { cellPainter_ = std::move(painter); }
+    QColor gridLineColor() const;
+
+    // A table cell's rectangle in the grid's own coordinates, grid line included; empty
+    // when the cell is out of view.
+    QRect cellRect(int col, int row) const;
+    // The text Ctrl+C puts on the clipboard: the rows of the selection's bounding
+    // rectangle joined by newlines, their cells by tabs, unselected cells empty.
+    QString selectedText() const;
+
+    // The fixed cells' painting; also used by the headers.
+    void paintFixedCell(QPainter& painter, const QRect& section, int col, int row) const;
+    void paintCell(QPainter& painter, const QRect& cell, int col, int row) const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void applyTableLayout();
+    void showRow(int row);
+
+    TallyModel* model_;
+    QAbstractButton* corner_ = nullptr;
+    CellPainter cellPainter_;
+};
