@@ -71,12 +71,21 @@ public:
 
 private:
     friend class TallyUpdate;
+    friend class TallyRows;  // loaddata's bulk path, tallyrows.h
 
     struct Cell {
+        // Left undefined, so that TallyRows can grow a column without filling it.
+        Cell() noexcept {}
         // len 0..7: the text is inline in bytes; kLong: bytes hold an index into longTexts_.
         char bytes[7];
         std::uint8_t len;
     };
+    static Cell emptyCell() {
+        Cell cell;
+        for (char& byte : cell.bytes) byte = 0;
+        cell.len = 0;
+        return cell;
+    }
     static constexpr std::uint8_t kLong = 0xFF;
     struct Column {
         std::vector<Cell> cells;

@@ -274,6 +274,24 @@ std::size_t countByte(const char* p, const char* end, char c) {
     return count;
 }
 
+bool isAscii(const char* p, std::size_t n) {
+    std::uint64_t high = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        high |= word;
+    }
+    if (i < n && n >= 8) {  // the tail, as the last eight bytes
+        std::uint64_t word;
+        std::memcpy(&word, p + n - 8, 8);
+        high |= word;
+    } else {
+        for (; i < n; ++i) high |= static_cast<unsigned char>(p[i]);
+    }
+    return (high & 0x8080808080808080ULL) == 0;
+}
+
 }  // namespace
 
 std::vector<std::string_view> splitLines(std::string_view text) {
@@ -319,6 +337,14 @@ TextLines readTextLines(const std::filesystem::path& path) {
 }
 
 std::string_view utf8Mid(std::string_view text, std::size_t first, std::size_t count) {
+    // Plain ASCII up to the end of the part, with no stray continuation byte after it:
+    // characters are bytes. Nearly every draw line is so.
+    if (count <= text.size() && first <= text.size() - count) {
+        const std::size_t end = first + count;
+        const bool cleanEnd =
+            end == text.size() || !isContinuation(static_cast<unsigned char>(text[end]));
+        if (cleanEnd && isAscii(text.data(), end)) return text.substr(first, count);
+    }
     auto skip = [&](std::size_t pos, std::size_t chars) {
         const std::size_t n = text.size();
         while (chars > 0 && pos < n) {

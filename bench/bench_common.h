@@ -1,0 +1,91 @@
+// What both benchmark programs share: a temporary data folder, the best-of-repetitions
+// reporter whose figures the summaries use, and random interleaving of repetitions.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ravelo::bench {
+
+inline std::filesystem::path makeTempFolder(const std::string& prefix) {
+    std::random_device rd;
+    for (;;) {
+        auto path = std::filesystem::temp_directory_path() / (prefix + std::to_string(rd()));
+        if (std::filesystem::create_directory(path)) return path;
+    }
+}
+
+inline void writeFile(const std::filesystem::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline double minimum(const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+}
+
+// Repetitions of all benchmarks run in random order, so that a slow spell of the machine
+// hits the two sides of a ratio alike, and only the best repetition is shown and kept.
+inline benchmark::internal::Benchmark* bestOf(benchmark::internal::Benchmark* b,
+                                              int repetitions) {
+    return b->Repetitions(repetitions)->ComputeStatistics("min", minimum)->DisplayAggregatesOnly(true);
+}
+
+// Shows and keeps, per benchmark name, the best repetition or the single run.
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    struct Result {
+        double seconds = 0;  // real (or manual) time per iteration
+        benchmark::UserCounters counters;
+    };
+    std::map<std::string, Result> results;
+
+    double seconds(const std::string& name) const {
+        const auto it = results.find(name);
+        return it == results.end() ? -1 : it->second.seconds;
+    }
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        std::vector<Run> shown;
+        for (const Run& run : runs) {
+            const bool best = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            if (run.error_occurred) {
+                shown.push_back(run);
+            } else if (best || single) {
+                shown.push_back(run);
+                Result& r = results[run.run_name.function_name];
+                // Aggregates keep the accumulated time of one repetition, as runs do.
+                r.seconds = run.real_accumulated_time / double(run.iterations);
+                r.counters = run.counters;
+            }
+        }
+        if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
+    }
+};
+
+// argv with --benchmark_enable_random_interleaving=true added unless given; the storage
+// lives as long as the returned vector.
+inline std::vector<char*> withInterleaving(int argc, char** argv) {
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> args(argv, argv + argc);
+    const bool chosen = std::any_of(args.begin(), args.end(), [](const char* a) {
+        return std::strncmp(a, "--benchmark_enable_random_interleaving", 38) == 0;
+    });
+    if (!chosen) args.insert(args.begin() + 1, interleave);
+    args.push_back(nullptr);
+    return args;
+}
+
+inline const char* verdict(bool met) { return met ? "met" : "NOT MET"; }
+
+}  // namespace ravelo::bench
