@@ -27,12 +27,21 @@ build() {  # build DIR [cmake options...]
 
 case "${1:-}" in
 run)
-    build build
+    build build -DRAVELO_BUILD_UI=ON -DRAVELO_SANITIZE=OFF
     exec build/Ravelo/Ravelo
     ;;
 test)
-    build build
-    ctest --test-dir build --output-on-failure -j "$jobs"
+    # Everything, whatever an earlier configure left in the cache. A hung test fails
+    # after 5 minutes instead of eating CI's time.
+    build build -DRAVELO_BUILD_UI=ON -DRAVELO_BUILD_BENCH=ON -DRAVELO_SANITIZE=OFF
+    ctest --test-dir build --output-on-failure --timeout 300 -j "$jobs"
+    # Every test again under AddressSanitizer and UndefinedBehaviorSanitizer.
+    build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAVELO_SANITIZE=ON \
+        -DRAVELO_BUILD_UI=ON -DRAVELO_BUILD_BENCH=OFF
+    UBSAN_OPTIONS=print_stacktrace=1 \
+        ctest --test-dir build-asan --output-on-failure --timeout 300 -j "$jobs"
+    # The readers of draw files and set.ini under libFuzzer, a minute each.
+    fuzz/run.sh 60
     ;;
 *)
     echo "usage: $0 run|test" >&2

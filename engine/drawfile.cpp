@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <fstream>
 #include <new>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "errors.h"
 #include "intconv.h"
 #include "tally.h"
+#include "tallyrows.h"
 #include "textfile.h"
 
 namespace ravelo {
@@ -109,56 +111,62 @@ class NumberIds {
     std::vector<std::string_view> texts_;
 };
 
-void fillDraws(const std::vector<std::string_view>& lines, const std::string& aText,
-               Ttally& tally) {
+// Every row below the header, written in bulk: issue and number per draw, the miss
+// counts column by column, the statistics row and the footer.
+void fillDraws(const std::vector<std::string_view>& lines, int a, Ttally& tally) {
     const int n = static_cast<int>(lines.size());
-    tally.reserveRows(n + 3);
-    tally.setRowCount(n + 1);
-    const int a = strToInt(aText);
+    const int cols = tally.colCount();
+    TallyRows rows(tally, n + 3);
 
     // Row k holds line n - k: the oldest draw at the top.
     NumberIds ids;
     std::vector<int> rowNumber(n + 1, 0);
-    for (int k = 1; k <= n; ++k) {
-        const std::string_view line = lines[n - k];
-        tally.setCell(0, k, utf8Mid(line, 0, 7));
-        const std::string_view number = utf8Mid(line, 8, 2);
-        tally.setCell(1, k, number);
-        rowNumber[k] = ids.idOf(number);
+    {
+        TallyRows::Column issues = cols > 0 ? rows.column(0) : TallyRows::Column();
+        TallyRows::Column numbers = cols > 1 ? rows.column(1) : TallyRows::Column();
+        for (int k = 1; k <= n; ++k) {
+            const std::string_view line = lines[n - k];
+            const std::string_view number = utf8Mid(line, 8, 2);
+            if (cols > 0) issues.put(k, utf8Mid(line, 0, 7));
+            if (cols > 1) numbers.put(k, number);
+            rowNumber[k] = ids.idOf(number);
+        }
     }
 
     // Groups at or beyond the column count (after a rejected layout) store nothing and
-    // so are not counted at all.
-    const int groups = std::clamp(a, 0, std::max(tally.colCount() - 2, 0));
+    // so are not counted at all; group columns beyond A stay empty and count no hits.
+    const int groups = std::clamp(a, 0, std::max(cols - 2, 0));
     const auto& numbers = ids.texts();
-    std::vector<std::uint8_t> hits(numbers.size() * groups);
-    for (int g = 0; g < groups; ++g) {
-        const std::string header = tally.cell(g + 2, 0);
-        for (std::size_t id = 0; id < numbers.size(); ++id) {
-            const std::string_view number = numbers[id];
-            hits[id * groups + g] =
-                !number.empty() && header.find(number) != std::string::npos;
+    // Per number id: all ones when it misses the group, zero when it hits, so that the
+    // count runs on without a branch.
+    std::vector<unsigned> missMask(numbers.size());
+    const int first = std::max(1, n - (kStatisticsDraws - 1));
+    for (int c = 2; c < cols; ++c) {
+        TallyRows::Column column = rows.column(c);
+        unsigned recentHits = 0;
+        if (c - 2 < groups) {
+            const std::string_view header = tally.cellView(c, 0);
+            for (std::size_t id = 0; id < numbers.size(); ++id) {
+                const bool hit =
+                    !numbers[id].empty() && header.find(numbers[id]) != std::string::npos;
+                missMask[id] = hit ? 0u : ~0u;
+            }
+            unsigned misses = 0;
+            for (int k = 1; k <= n; ++k) {
+                misses = (misses + 1) & missMask[rowNumber[k]];
+                column.putCount(k, misses);
+            }
+            for (int k = first; k <= n; ++k) recentHits += missMask[rowNumber[k]] == 0;
+        } else {
+            for (int k = 1; k <= n; ++k) column.put(k, {});
         }
-    }
-    for (int g = 0; g < groups; ++g) {
-        unsigned misses = 0;
-        for (int k = 1; k <= n; ++k) {
-            misses = hits[rowNumber[k] * groups + g] ? 0 : misses + 1;
-            char text[16];
-            const auto end = std::to_chars(text, text + sizeof text, misses).ptr;
-            tally.setCell(g + 2, k, std::string_view(text, end - text));
-        }
+        column.putCount(n + 1, recentHits);
     }
 
-    tally.setRowCount(n + 3);
-    tally.setCell(0, n + 1, kStatisticsTitle);
-    const int first = std::max(1, n - (kStatisticsDraws - 1));
-    for (int g = 2; g < tally.colCount(); ++g) {
-        int count = 0;
-        for (int k = first; k <= n; ++k) count += tally.cellView(g, k) == "0";
-        tally.setCell(g, n + 1, std::to_string(count));
-    }
-    tally.copyRow(0, n + 2);
+    if (cols > 0) rows.column(0).put(n + 1, kStatisticsTitle);
+    if (cols > 1) rows.column(1).put(n + 1, {});
+    for (int c = 0; c < cols; ++c) rows.column(c).put(n + 2, tally.cellView(c, 0));
+    rows.finish();
 }
 
 }  // namespace
@@ -204,9 +212,21 @@ void loaddata(const std::filesystem::path& drawFile, const std::string& aText, T
         checkTallyFits(drawFile, file.lines.size(), tally);
 
         TallyUpdate update(tally);
-        tally.setRowCount(2);
-        for (int c = 0; c < tally.colCount(); ++c) tally.setCell(c, 1, {});
-        if (!file.lines.empty()) fillDraws(file.lines, aText, tally);
+        const std::optional<int> a =
+            file.lines.empty() ? std::nullopt : tryStrToInt(aText);
+        if (a) {
+            fillDraws(file.lines, *a, tally);
+        } else {
+            tally.setRowCount(2);
+            for (int c = 0; c < tally.colCount(); ++c) tally.setCell(c, 1, {});
+            if (!file.lines.empty()) {
+                // As the table stands when the A text is read: the header and N empty rows.
+                const int n = static_cast<int>(file.lines.size());
+                tally.reserveRows(n + 3);
+                tally.setRowCount(n + 1);
+                strToInt(aText);  // throws the conversion error
+            }
+        }
         tally.setCurrentRow(tally.rowCount() - 1);
     } catch (const std::bad_alloc&) {
         throw Error("The draw file \"" + drawFile.string() +

@@ -1,0 +1,502 @@
+// Hand-edited draw files and set.ini, pasted field texts and unwritable places, run
+// through the confirm cycle with the real settings file, as the window runs it. Every case
+// must end with a clean load or an Error of the expected kind, write nothing outside the
+// data folder, change no draw file, and leave set.ini wholly old or wholly new.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cycle.h"
+#include "drawfile.h"
+#include "engine/fakes.h"
+#include "errors.h"
+#include "intconv.h"
+#include "layout.h"
+#include "settings.h"
+#include "tally.h"
+#include "tempdir.h"
+
+namespace ravelo {
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Outcome { Loaded, ConvertError, FileOpenError, FileCreateError, IniWriteError, Error };
+
+const char* outcomeName(Outcome o) {
+    switch (o) {
+        case Outcome::Loaded:
+            return "Loaded";
+        case Outcome::ConvertError:
+            return "ConvertError";
+        case Outcome::FileOpenError:
+            return "FileOpenError";
+        case Outcome::FileCreateError:
+            return "FileCreateError";
+        case Outcome::IniWriteError:
+            return "IniWriteError";
+        case Outcome::Error:
+            return "Error";
+    }
+    return "?";
+}
+
+struct Result {
+    Outcome outcome = Outcome::Loaded;
+    std::string message;
+};
+
+// Runs the cycle and names what the window's error box would get.
+template <typename Run>
+Result outcomeOf(Run run) {
+    try {
+        run();
+        return {};
+    } catch (const ConvertError& e) {
+        return {Outcome::ConvertError, e.what()};
+    } catch (const FileOpenError& e) {
+        return {Outcome::FileOpenError, e.what()};
+    } catch (const FileCreateError& e) {
+        return {Outcome::FileCreateError, e.what()};
+    } catch (const IniWriteError& e) {
+        return {Outcome::IniWriteError, e.what()};
+    } catch (const Error& e) {
+        return {Outcome::Error, e.what()};
+    }
+}
+
+struct Cell {
+    int col, row;
+    std::string text;
+};
+
+struct BadInputCase {
+    const char* name;
+    std::function<void(const fs::path& data)> prepare;
+    std::optional<CycleInput> typed;  // nothing: the fields as set.ini fills them at start
+    Outcome outcome;
+    std::string message;       // part of the error's text
+    bool stores;               // set.ini ends holding the typed parameters
+    std::size_t warnings = 0;  // rejected layouts
+    int rows = -1;             // the table's row count afterwards; -1: not checked
+    std::vector<Cell> cells = {};
+    bool needsNonRoot = false;  // root writes into read-only folders
+};
+
+// A literal with its NULs: the whole array but its terminator.
+template <std::size_t N>
+std::string raw(const char (&bytes)[N]) {
+    return std::string(bytes, N - 1);
+}
+
+void PrintTo(const BadInputCase& c, std::ostream* os) { *os << c.name; }
+
+void put(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string utf16le(const std::string& ascii) {
+    std::string out;
+    for (char c : ascii) out.append({c, '\0'});
+    return out;
+}
+
+// Every file and folder below `root`, with the bytes of the files.
+std::map<std::string, std::string> listing(const fs::path& root) {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string name = entry.path().lexically_relative(root).string();
+        if (entry.is_directory()) {
+            entries[name] = "<folder>";
+        } else {
+            std::ifstream in(entry.path(), std::ios::binary);
+            entries[name] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+    }
+    return entries;
+}
+
+// The lines of a settings file other than the four parameters, which a store must keep.
+std::vector<std::string> otherLines(const std::string& content) {
+    std::vector<std::string> lines;
+    std::istringstream in(content);
+    for (std::string line; std::getline(in, line);) {
+        bool parameter = false;
+        for (const char* key : {"X=", "Mode_1=", "Mode_2=", "R1="}) {
+            parameter = parameter || line.rfind(key, 0) == 0;
+        }
+        if (!parameter) lines.push_back(line);
+    }
+    return lines;
+}
+
+class BadInputTest : public ::testing::TestWithParam<BadInputCase> {
+protected:
+    BadInputTest() {
+        fs::create_directory(data);
+        tally.setCell(0, 0, "序数");
+        tally.setCell(1, 0, "号码");
+        tally.setColWidth(0, 65);
+        tally.setColWidth(1, 35);
+        tally.setWidth(750);
+    }
+    ~BadInputTest() override {
+        std::error_code ec;
+        fs::permissions(data, fs::perms::owner_all, fs::perm_options::add, ec);
+    }
+
+    testing::TempDir root;  // the program's folder, holding the data folder
+    const fs::path data = root / "data";
+    Ttally tally;
+    testing::RecordingWarnings warnings;
+};
+
+TEST_P(BadInputTest, endsCleanlyAndKeepsEveryFile) {
+    const BadInputCase& c = GetParam();
+    if (c.needsNonRoot && ::geteuid() == 0) {
+        GTEST_SKIP() << "root may write into a read-only folder";
+    }
+    c.prepare(data);
+    const auto before = listing(root.path());
+    const fs::path ini = data / "set.ini";
+    Settings settings(ini);
+    CycleInput input;
+    if (c.typed) {
+        input = *c.typed;
+    } else {
+        const FieldTexts fields = fieldTextsFrom(settings);
+        input = {fields.xText, fields.aText, fields.bText, fields.order};
+    }
+
+    const Result result = outcomeOf([&] { confirmCycle(data, input, tally, warnings, settings); });
+    EXPECT_EQ(outcomeName(result.outcome), std::string(outcomeName(c.outcome))) << result.message;
+    EXPECT_NE(result.message.find(c.message), std::string::npos) << result.message;
+    EXPECT_EQ(warnings.shown.size(), c.warnings);
+    if (c.rows >= 0) {
+        EXPECT_EQ(tally.rowCount(), c.rows);
+    }
+    for (const Cell& cell : c.cells) {
+        EXPECT_EQ(tally.cell(cell.col, cell.row), cell.text) << cell.col << "," << cell.row;
+    }
+
+    // Only the draw file and set.ini may appear, both inside the data folder; nothing
+    // that was there changes except set.ini.
+    const auto after = listing(root.path());
+    const std::string drawName = (fs::path("data") / (input.xText + ".dat")).string();
+    const std::string iniName = "data/set.ini";
+    for (const auto& [name, bytes] : after) {
+        EXPECT_EQ(name.find(".tmp"), std::string::npos) << "left behind: " << name;
+        const auto old = before.find(name);
+        if (old == before.end()) {
+            EXPECT_TRUE(name == iniName || (name == drawName && bytes.empty())) << "new: " << name;
+        } else if (name != iniName) {
+            EXPECT_TRUE(old->second == bytes) << "changed: " << name;
+        }
+    }
+    for (const auto& [name, bytes] : before) {
+        EXPECT_TRUE(after.count(name)) << "removed: " << name;
+    }
+
+    const auto oldIni = before.find(iniName);
+    const auto newIni = after.find(iniName);
+    if (c.stores) {
+        ASSERT_NE(newIni, after.end());
+        EXPECT_EQ(settings.readInteger(Settings::kSection, "X", -1), strToInt(input.xText));
+        EXPECT_EQ(settings.readInteger(Settings::kSection, "Mode_1", -1), strToInt(input.aText));
+        EXPECT_EQ(settings.readInteger(Settings::kSection, "Mode_2", -1), strToInt(input.bText));
+        EXPECT_EQ(settings.readInteger(Settings::kSection, "R1", -1),
+                  input.order == Order::Sequential ? 1 : 0);
+        if (oldIni != before.end()) {
+            EXPECT_EQ(otherLines(newIni->second), otherLines(oldIni->second));
+        }
+    } else {
+        EXPECT_EQ(oldIni == before.end(), newIni == after.end());
+        if (oldIni != before.end() && newIni != after.end()) {
+            EXPECT_TRUE(oldIni->second == newIni->second) << "set.ini changed";
+        }
+    }
+}
+
+const CycleInput kTen{"10", "5", "2", Order::Sequential};
+
+auto drawFile(std::string bytes) {
+    return [bytes](const fs::path& data) { put(data / "10.dat", bytes); };
+}
+auto settingsFile(std::string content) {
+    return [content](const fs::path& data) {
+        put(data / "set.ini", content);
+        put(data / "10.dat", "2024001 01\r\n");
+    };
+}
+void makeReadOnly(const fs::path& path) {
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec);
+}
+
+const std::string kSettings = "; kept\r\n[Ravelo]\r\nX=10\r\nMode_1=5\r\nMode_2=2\r\nR1=1\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    DrawFiles, BadInputTest,
+    ::testing::Values(
+        // NUL is an ordinary character: the draw behind it still counts.
+        BadInputCase{"binary_junk_and_nul",
+                     drawFile(raw("\x01\x02\x7f\x80\xfe junk\r\n2024001\0"
+                                  "01\r\n\0\0\0")),
+                     kTen,
+                     Outcome::Loaded,
+                     "",
+                     true,
+                     0,
+                     6,
+                     {{0, 2, "2024001"}, {1, 2, "01"}, {2, 2, "0"}, {0, 1, std::string(3, '\0')}}},
+        BadInputCase{"ten_megabyte_line",
+                     drawFile("2024001 07" + std::string(10 << 20, 'x')),
+                     kTen,
+                     Outcome::Loaded,
+                     "",
+                     true,
+                     0,
+                     4,
+                     {{0, 1, "2024001"}, {5, 1, "0"}}},
+        BadInputCase{"invalid_utf8_read_as_gb18030",
+                     drawFile("2024002 03\r\n\xC3\x28\xA0\xA1 01\r\n"),
+                     kTen,
+                     Outcome::Loaded,
+                     "",
+                     true,
+                     0,
+                     5,
+                     {{1, 2, "03"}, {3, 2, "0"}}},
+        BadInputCase{"invalid_utf8_after_a_mark",
+                     drawFile("\xEF\xBB\xBF"
+                              "2024002 03\r\n\xED\xA0\x80\xF5 01\r\n"),
+                     kTen,
+                     Outcome::Loaded,
+                     "",
+                     true,
+                     0,
+                     5,
+                     {{1, 2, "03"}}},
+        BadInputCase{"invalid_gb18030",
+                     drawFile("2024002 05\r\n\xFF\x80\x81\x30 01\r\n\x81"),
+                     kTen,
+                     Outcome::Loaded,
+                     "",
+                     true,
+                     0,
+                     6,
+                     {{1, 3, "05"}, {4, 3, "0"}}},
+        // The odd last byte reads as one replacement character, a draw of its own.
+        BadInputCase{"utf16_of_odd_length",
+                     drawFile("\xFF\xFE" + utf16le("2024001 09\r\n") + "A"),
+                     kTen,
+                     Outcome::Loaded,
+                     "",
+                     true,
+                     0,
+                     5,
+                     {{0, 1, "\xEF\xBF\xBD"}, {1, 2, "09"}, {6, 2, "0"}}},
+        BadInputCase{"a_million_empty_lines",
+                     drawFile(std::string(1000000, '\n')),
+                     kTen,
+                     Outcome::Loaded,
+                     "",
+                     true,
+                     0,
+                     1000003,
+                     {{2, 1000000, "1000000"}, {2, 1000001, "0"}, {2, 1000002, "01.02"}}},
+        BadInputCase{"draw_file_is_a_folder",
+                     [](const fs::path& data) { fs::create_directory(data / "10.dat"); }, kTen,
+                     Outcome::FileOpenError, "Cannot open file", true, 0, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, BadInputTest,
+    ::testing::Values(BadInputCase{"missing_data_folder",
+                                   [](const fs::path& data) { fs::remove(data); }, kTen,
+                                   Outcome::FileCreateError, "Cannot create file", false, 0, 2},
+                      BadInputCase{"read_only_data_folder_without_draw_file",
+                                   [](const fs::path& data) {
+                                       put(data / "set.ini", kSettings);
+                                       makeReadOnly(data);
+                                   },
+                                   kTen,
+                                   Outcome::FileCreateError,
+                                   "Cannot create file",
+                                   false,
+                                   0,
+                                   2,
+                                   {},
+                                   true},
+                      BadInputCase{"read_only_data_folder_with_draw_file",
+                                   [](const fs::path& data) {
+                                       put(data / "set.ini", kSettings);
+                                       put(data / "10.dat", "2024001 01\r\n");
+                                       makeReadOnly(data);
+                                   },
+                                   kTen,
+                                   Outcome::IniWriteError,
+                                   "Unable to write to",
+                                   false,
+                                   0,
+                                   2,
+                                   {},
+                                   true},
+                      BadInputCase{"read_only_settings_file",
+                                   [](const fs::path& data) {
+                                       settingsFile(kSettings)(data);
+                                       fs::permissions(data / "set.ini", fs::perms::owner_read |
+                                                                             fs::perms::group_read);
+                                   },
+                                   kTen, Outcome::IniWriteError, "Unable to write to", false, 0, 2},
+                      BadInputCase{"settings_file_is_a_folder",
+                                   [](const fs::path& data) {
+                                       put(data / "10.dat", "2024001 01\r\n");
+                                       fs::create_directory(data / "set.ini");
+                                   },
+                                   kTen, Outcome::IniWriteError, "Unable to write to", false, 0,
+                                   2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    SettingsValues, BadInputTest,
+    ::testing::Values(
+        BadInputCase{"huge_values_give_the_defaults",
+                     settingsFile("[Ravelo]\r\nX=99999999999\r\nMode_1=2147483648\r\nR1=1e9\r\n"),
+                     std::nullopt,
+                     Outcome::Loaded,
+                     "",
+                     true,
+                     0,
+                     4,
+                     {{2, 1, "0"}}},
+        BadInputCase{"largest_integer_x_is_rejected", settingsFile("[Ravelo]\r\nX=2147483647\r\n"),
+                     std::nullopt, Outcome::Loaded, "", false, 1, 2},
+        BadInputCase{"negative_values_are_rejected",
+                     settingsFile("[Ravelo]\r\nX=-36\r\nMode_1=-6\r\nMode_2=-6\r\n"), std::nullopt,
+                     Outcome::Loaded, "", false, 1, 2},
+        BadInputCase{"negative_groups_are_rejected",
+                     settingsFile("[Ravelo]\r\nX=36\r\nMode_1=-6\r\nMode_2=-6\r\n"), std::nullopt,
+                     Outcome::Loaded, "", false, 1, 2},
+        BadInputCase{"hex_values_are_stored_as_decimal",
+                     settingsFile("[Ravelo]\r\nX=$24\r\nMode_1=0x6\r\nMode_2=0X06\r\nR1=0\r\n"),
+                     std::nullopt, Outcome::Loaded, "", true, 0, 2},
+        BadInputCase{"junk_values_give_the_defaults",
+                     settingsFile(raw("[Ravelo]\r\nX=36 ;note\r\nMode_1=six\r\n\0\xFF=1\r\n"
+                                      "Mode_2=\"2\r\nR1=\r\n")),
+                     std::nullopt,
+                     Outcome::Loaded,
+                     "",
+                     true,
+                     0,
+                     4,
+                     {{2, 1, "0"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    PastedTexts, BadInputTest,
+    ::testing::Values(
+        BadInputCase{"x_with_slash", drawFile(""), CycleInput{"a/b", "5", "2"}, Outcome::Error,
+                     "Invalid draw file name", false, 0, 2},
+        BadInputCase{"x_leaving_the_folder", drawFile(""), CycleInput{"../10", "5", "2"},
+                     Outcome::Error, "Invalid draw file name", false, 0, 2},
+        BadInputCase{"x_of_two_dots", drawFile(""), CycleInput{"..", "5", "2"}, Outcome::Error,
+                     "Invalid draw file name", false, 0, 2},
+        BadInputCase{"x_with_nul", drawFile(""), CycleInput{raw("10\0"), "5", "2"}, Outcome::Error,
+                     "Invalid draw file name \"10\\0.dat\"", false, 0, 2},
+        BadInputCase{"x_too_long_for_a_file_name", drawFile(""),
+                     CycleInput{std::string(300, '1'), "5", "2"}, Outcome::FileCreateError,
+                     "Cannot create file", false, 0, 2},
+        BadInputCase{"a_with_nul", drawFile("2024001 01\r\n"), CycleInput{"10", raw("5\0"), "2"},
+                     Outcome::ConvertError, "'5\\0' is not a valid integer value", false, 0, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A draw file too large to tally must be refused before the table changes, whatever
+// memory the system reports; a small file and a made-up figure show the way there.
+struct MemoryCase {
+    const char* name;
+    std::optional<std::uint64_t> freeBytes;
+    bool loadedBefore;    // the table already holds the rows of this file
+    std::string message;  // empty: the file loads
+};
+
+void PrintTo(const MemoryCase& c, std::ostream* os) { *os << c.name; }
+
+std::optional<std::uint64_t> gFreeBytes;
+
+class MemoryCheckTest : public ::testing::TestWithParam<MemoryCase> {
+protected:
+    MemoryCheckTest() {
+        fs::create_directory(data);
+        tally.setWidth(750);
+        gridcol("10", "5", "2", Order::Sequential, tally, warnings, store);  // the layout stays
+        for (int i = 0; i < kDraws; ++i) draws += std::to_string(2024000 + i) + " 01\r\n";
+        put(data / "10.dat", draws);
+    }
+    ~MemoryCheckTest() override { setAvailableMemoryForTesting(nullptr); }
+    void cycle() { confirmCycle(data, kTen, tally, warnings, store); }
+    void setFreeBytes(std::optional<std::uint64_t> bytes) {
+        gFreeBytes = bytes;
+        setAvailableMemoryForTesting([] { return gFreeBytes; });
+    }
+
+    static constexpr int kDraws = 1000;  // 12 000 bytes; 7 columns: about 76 000 to tally
+    testing::TempDir root;
+    const fs::path data = root / "data";
+    std::string draws;
+    Ttally tally;
+    testing::RecordingWarnings warnings;
+    testing::RecordingStore store;
+};
+
+TEST_P(MemoryCheckTest, refusesWhatDoesNotFitAndKeepsTheTable) {
+    const MemoryCase& c = GetParam();
+    if (c.loadedBefore) cycle();
+    const auto before = testing::snapshot(tally);
+    setFreeBytes(c.freeBytes);
+    const Result result = outcomeOf([&] { cycle(); });
+    if (c.message.empty()) {
+        EXPECT_EQ(outcomeName(result.outcome), std::string("Loaded")) << result.message;
+        EXPECT_EQ(tally.rowCount(), kDraws + 3);
+    } else {
+        EXPECT_EQ(outcomeName(result.outcome), std::string("Error")) << result.message;
+        EXPECT_EQ(result.message,
+                  "The draw file \"" + (data / "10.dat").string() + "\" " + c.message);
+        EXPECT_EQ(testing::snapshot(tally), before);
+    }
+    EXPECT_EQ(listing(data).at("10.dat"), draws);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Figures, MemoryCheckTest,
+    ::testing::Values(
+        MemoryCase{"file_larger_than_free_memory", 11000, false,
+                   "is 1 MB large but only 0 MB of memory is free."},
+        MemoryCase{"tally_larger_than_free_memory", 50000, false,
+                   "holds 1000 draws; tallying them needs about 1 MB but only 0 MB of memory is "
+                   "free."},
+        MemoryCase{"reload_reuses_the_rows_it_holds", 50000, true, ""},
+        MemoryCase{"enough_free_memory", 100000, false, ""},
+        MemoryCase{"no_figure_means_no_check", std::nullopt, false, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AvailableMemory, readsTheSystemsFigureOnLinux) {
+#ifdef __linux__
+    const std::optional<std::uint64_t> bytes = availableMemory();
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_GT(*bytes, 0u);
+#else
+    GTEST_SKIP() << "only Linux reports the figure";
+#endif
+}
+
+}  // namespace
+}  // namespace ravelo
