@@ -266,6 +266,9 @@ void IniFile::writeString(std::string_view section, std::string_view key, std::s
     }
 
     const std::string updated = withValue(content, section, key, value);
+    // The file already says so: every start rewrites the same settings, and each
+    // replacement costs a flush to disk.
+    if (exists && updated == content) return;
 
     // Create the temporary file exclusively; mode 0666 lets the umask decide for a new file.
     fs::path temp;

@@ -40,15 +40,22 @@ const QColor kHitBlue(51, 153, 255);
 const QColor kSilver(192, 192, 192);
 const QColor kBlue(0, 0, 255);
 
-// A parameter field: entering it leaves its text unselected.
+// A parameter field: no border but a flat line along the bottom; entering it leaves its
+// text unselected. Painted by hand: a style sheet would cost start-up time.
 class ParameterEdit : public QLineEdit {
 public:
-    using QLineEdit::QLineEdit;
+    explicit ParameterEdit(QWidget* parent) : QLineEdit(parent) { setFrame(false); }
 
 protected:
     void focusInEvent(QFocusEvent* event) override {
         QLineEdit::focusInEvent(event);
         deselect();
+    }
+    void paintEvent(QPaintEvent* event) override {
+        QLineEdit::paintEvent(event);
+        QPainter painter(this);
+        painter.setPen(QColor(128, 128, 128));
+        painter.drawLine(0, height() - 1, width() - 1, height() - 1);
     }
 };
 
@@ -93,9 +100,6 @@ QLineEdit* makeField(const char* name, const QString& label, int spacing, const 
     edit->setObjectName(QLatin1String(name));
     edit->setGeometry(geometry);
     edit->setAlignment(Qt::AlignCenter);
-    edit->setStyleSheet(
-        QStringLiteral("QLineEdit { border: none; border-bottom: 1px solid rgb(128, 128, 128);"
-                       " background: white; }"));
     // Chinese input would bypass the key filter.
     edit->setAttribute(Qt::WA_InputMethodEnabled, false);
     edit->setInputMethodHints(Qt::ImhDigitsOnly);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <csignal>
@@ -223,6 +224,23 @@ TEST_F(IniFileTest, rewrite_keepsTheFilePermissions) {
     ini.writeInteger("Ravelo", "X", 2);
     EXPECT_EQ(fs::status(dir / "set.ini").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// Rewriting what the file already says leaves the file itself alone, but a read-only file
+// still refuses the write.
+TEST_F(IniFileTest, sameValueAgain_keepsTheFileButStillChecksItIsWritable) {
+    dir.write("set.ini", "[Ravelo]\nX = 36\n");
+    ini.writeInteger("Ravelo", "X", 36);
+    EXPECT_EQ(dir.read("set.ini"), "[Ravelo]\nX=36\n") << "normalised once";
+    struct stat before {};
+    ASSERT_EQ(::stat((dir / "set.ini").c_str(), &before), 0);
+    ini.writeInteger("Ravelo", "X", 36);
+    struct stat after {};
+    ASSERT_EQ(::stat((dir / "set.ini").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "not replaced";
+
+    fs::permissions(dir / "set.ini", fs::perms::owner_read);
+    EXPECT_THROW(ini.writeInteger("Ravelo", "X", 36), IniWriteError);
 }
 
 // Each case prepares a place that cannot take the file and names the path to write.
