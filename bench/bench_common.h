@@ -35,9 +35,10 @@ inline double minimum(const std::vector<double>& v) {
 
 // Repetitions of all benchmarks run in random order, so that a slow spell of the machine
 // hits the two sides of a ratio alike, and only the best repetition is shown and kept.
-inline benchmark::internal::Benchmark* bestOf(benchmark::internal::Benchmark* b,
-                                              int repetitions) {
-    return b->Repetitions(repetitions)->ComputeStatistics("min", minimum)->DisplayAggregatesOnly(true);
+inline benchmark::internal::Benchmark* bestOf(benchmark::internal::Benchmark* b, int repetitions) {
+    return b->Repetitions(repetitions)
+        ->ComputeStatistics("min", minimum)
+        ->DisplayAggregatesOnly(true);
 }
 
 // Shows and keeps, per benchmark name, the best repetition or the single run.

@@ -170,8 +170,8 @@ void BM_Floor(benchmark::State& state, int draws, Layout layout) {
     const std::size_t rows = static_cast<std::size_t>(draws) + 3;
     const std::size_t cols = static_cast<std::size_t>(layout.groups) + 2;
     std::vector<PlainCell> cells(rows * cols);
-    static constexpr char kTexts[8][2] = {{'0'}, {'1'}, {'1', '2'}, {'3'}, {'4', '5'},
-                                          {'6'}, {'7', '8'}, {'9', '9'}};
+    static constexpr char kTexts[8][2] = {{'0'},      {'1'}, {'1', '2'}, {'3'},
+                                          {'4', '5'}, {'6'}, {'7', '8'}, {'9', '9'}};
     for (auto _ : state) {
         const std::string text = readFile(file);
         const std::vector<std::string_view> lines = cutLines(text);
@@ -187,9 +187,9 @@ void BM_Floor(benchmark::State& state, int draws, Layout layout) {
             break;
         }
     }
-    state.counters["per_cell"] = benchmark::Counter(
-        double(rows * cols),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_cell"] =
+        benchmark::Counter(double(rows * cols), benchmark::Counter::kIsIterationInvariantRate |
+                                                    benchmark::Counter::kInvert);
 }
 
 // Resident memory of a 1,000,000 x 52 table, measured in a freshly started copy of this
@@ -369,19 +369,20 @@ void printSummary(const bench::SummaryReporter& reporter) {
                 verdict(allLinear));
     const double firstLoad = seconds(kFirstName);
     if (firstLoad > 0 && floor > 0)
-        std::printf("  (for comparison: the first cycle into a new table, 1,000,000 x 50: %.1f ms, "
-                    "%.2f x floor)\n",
-                    firstLoad * 1e3, firstLoad / floor);
+        std::printf(
+            "  (for comparison: the first cycle into a new table, 1,000,000 x 50: %.1f ms, "
+            "%.2f x floor)\n",
+            firstLoad * 1e3, firstLoad / floor);
     const auto it = results.find(kResidentName);
     if (it != results.end() && it->second.counters.count("B/cell")) {
         const auto& c = it->second.counters;
         const double perCell = c.at("B/cell").value;
         std::printf("  resident memory per cell of the 1,000,000 x 52 table: %.2f B (<= 10)  %s\n",
                     perCell, verdict(perCell <= 10));
-        std::printf("    peak during the load %.2f B/cell; after a second cycle %.2f B/cell, "
-                    "peak %.2f B/cell\n",
-                    c.at("peak_B/cell").value, c.at("B/cell_2nd").value,
-                    c.at("peak_B/cell_2nd").value);
+        std::printf(
+            "    peak during the load %.2f B/cell; after a second cycle %.2f B/cell, "
+            "peak %.2f B/cell\n",
+            c.at("peak_B/cell").value, c.at("B/cell_2nd").value, c.at("peak_B/cell_2nd").value);
     }
 }
 

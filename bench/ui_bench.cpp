@@ -5,14 +5,14 @@
 // Each start-up runs in a freshly started copy of this program, timed from the creation
 // of the QApplication to the end of the first paint of the grid (or of the bare window).
 // The time from the start of that process is shown beside it.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QPainter>
 #include <QWidget>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -135,8 +135,8 @@ bool runStartup(const std::string& kind, const fs::path& folder, double& inProce
         ::dup2(fds[1], STDOUT_FILENO);
         ::close(fds[0]);
         ::close(fds[1]);
-        ::execl("/proc/self/exe", "ui_bench", kStartupChildFlag, kind.c_str(),
-                folder.c_str(), static_cast<char*>(nullptr));
+        ::execl("/proc/self/exe", "ui_bench", kStartupChildFlag, kind.c_str(), folder.c_str(),
+                static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(fds[1]);
@@ -184,7 +184,8 @@ PaintWindow* paintWindow(int rows) {
     auto& slot = gPaintWindows[rows];
     if (!slot) {
         auto made = std::make_unique<PaintWindow>();
-        made->window = std::make_unique<Tmain_>(QString::fromStdString(gPaintFolders[rows].string()));
+        made->window =
+            std::make_unique<Tmain_>(QString::fromStdString(gPaintFolders[rows].string()));
         made->grid = made->window->findChild<TallyGrid*>(QStringLiteral("RzStringGrid1"));
         if (!made->grid) return nullptr;
         made->watch = std::make_unique<PaintWatch>(made->grid->viewport());
@@ -238,18 +239,20 @@ void printSummary(const bench::SummaryReporter& reporter) {
     const double small = reporter.seconds(paintName(100));
     const double large = reporter.seconds(paintName(1000000));
     if (small > 0 && large > 0) {
-        std::printf("  painting the grid, %dx%d window: %.3f ms at 100 rows, %.3f ms at "
-                    "1,000,000 rows: %.2f x (<= 1.2)  %s\n",
-                    kWidth, kHeight, small * 1e3, large * 1e3, large / small,
-                    bench::verdict(large <= 1.2 * small));
+        std::printf(
+            "  painting the grid, %dx%d window: %.3f ms at 100 rows, %.3f ms at "
+            "1,000,000 rows: %.2f x (<= 1.2)  %s\n",
+            kWidth, kHeight, small * 1e3, large * 1e3, large / small,
+            bench::verdict(large <= 1.2 * small));
     }
     const double window = reporter.seconds(startupName("window"));
     const double bare = reporter.seconds(startupName("bare"));
     if (window > 0 && bare > 0) {
-        std::printf("  start-up to the first painted table (36.dat, %d draws): %.1f ms, a bare "
-                    "window %.1f ms: %.2f x (<= 1.25)  %s\n",
-                    kSampleDraws, window * 1e3, bare * 1e3, window / bare,
-                    bench::verdict(window <= 1.25 * bare));
+        std::printf(
+            "  start-up to the first painted table (36.dat, %d draws): %.1f ms, a bare "
+            "window %.1f ms: %.2f x (<= 1.25)  %s\n",
+            kSampleDraws, window * 1e3, bare * 1e3, window / bare,
+            bench::verdict(window <= 1.25 * bare));
         const auto& w = reporter.results.at(startupName("window")).counters;
         const auto& b = reporter.results.at(startupName("bare")).counters;
         if (w.count("process_ms") && b.count("process_ms")) {
@@ -259,9 +262,10 @@ void printSummary(const bench::SummaryReporter& reporter) {
         }
         const double text = reporter.seconds(startupName("text"));
         if (text > 0) {
-            std::printf("    for comparison, a window painting one line of text in the window's "
-                        "font: %.1f ms (the window takes %.2f x that)\n",
-                        text * 1e3, window / text);
+            std::printf(
+                "    for comparison, a window painting one line of text in the window's "
+                "font: %.1f ms (the window takes %.2f x that)\n",
+                text * 1e3, window / text);
         }
     }
 }

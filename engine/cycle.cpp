@@ -24,8 +24,7 @@ void createIfMissing(const std::filesystem::path& path) {
         return;
     }
     if (errno == EEXIST) return;
-    throw FileCreateError("Cannot create file \"" + path.string() + "\". " +
-                          std::strerror(errno));
+    throw FileCreateError("Cannot create file \"" + path.string() + "\". " + std::strerror(errno));
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ std::string shownName(const std::string& text) {
 // Gives each distinct number text a small id, so that the hit test runs once per
 // distinct text and load instead of once per draw and group.
 class NumberIds {
-  public:
+public:
     int idOf(std::string_view number) {
         if (number.size() <= 2) {  // nearly always two ASCII digits: a direct table
             const std::size_t key = number.size() << 16 |
@@ -101,7 +101,7 @@ class NumberIds {
     }
     const std::vector<std::string_view>& texts() const { return texts_; }
 
-  private:
+private:
     int add(std::string_view number) {
         texts_.push_back(number);
         return static_cast<int>(texts_.size() - 1);
@@ -212,8 +212,7 @@ void loaddata(const std::filesystem::path& drawFile, const std::string& aText, T
         checkTallyFits(drawFile, file.lines.size(), tally);
 
         TallyUpdate update(tally);
-        const std::optional<int> a =
-            file.lines.empty() ? std::nullopt : tryStrToInt(aText);
+        const std::optional<int> a = file.lines.empty() ? std::nullopt : tryStrToInt(aText);
         if (a) {
             fillDraws(file.lines, *a, tally);
         } else {

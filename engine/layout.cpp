@@ -23,8 +23,8 @@ void gridcol(const std::string& xText, const std::string& aText, const std::stri
     // The product in 64 bits, so that no pair of pasted numbers can wrap round to X; and
     // groups must exist: two negative factors would otherwise multiply to X and leave the
     // table without its issue and number columns.
-    const bool accepted = x >= 10 && x <= 50 && a >= 1 && b >= 1 &&
-                          static_cast<std::int64_t>(a) * b == x;
+    const bool accepted =
+        x >= 10 && x <= 50 && a >= 1 && b >= 1 && static_cast<std::int64_t>(a) * b == x;
     if (!accepted) {
         warnings.warning(kWarningCaption, kLayoutWarning);
         return;

@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "check.h"
 #include "drawfile.h"
 #include "errors.h"
 #include "intconv.h"
@@ -36,14 +37,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace ravelo;
-
-#define CHECK(cond)                                                                       \
-    do {                                                                                  \
-        if (!(cond)) {                                                                    \
-            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
-            std::abort();                                                                 \
-        }                                                                                 \
-    } while (0)
 
 struct Layout {
     int x, a, b;

@@ -16,19 +16,12 @@
 #include <utility>
 #include <vector>
 
+#include "check.h"
 #include "inifile.h"
 
 namespace {
 
 using ravelo::IniFile;
-
-#define CHECK(cond)                                                                       \
-    do {                                                                                  \
-        if (!(cond)) {                                                                    \
-            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
-            std::abort();                                                                 \
-        }                                                                                 \
-    } while (0)
 
 constexpr std::string_view kMark = "\xEF\xBB\xBF";
 

@@ -47,7 +47,7 @@ struct Line {
 };
 
 class LineReader {
-  public:
+public:
     explicit LineReader(std::string_view content) : content_(content) {
         // A UTF-8 mark written by an editor must not hide the first section header.
         if (content_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
@@ -67,7 +67,7 @@ class LineReader {
         return true;
     }
 
-  private:
+private:
     std::string_view content_;
     std::size_t pos_ = 0;
 };

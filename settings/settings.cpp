@@ -20,7 +20,7 @@ FieldTexts fieldTextsFrom(const Settings& settings) {
     fields.aText = std::to_string(settings.readInteger(Settings::kSection, "Mode_1", 5));
     fields.bText = std::to_string(settings.readInteger(Settings::kSection, "Mode_2", 2));
     fields.order = settings.readInteger(Settings::kSection, "R1", 1) == 1 ? Order::Sequential
-                                                                         : Order::Interval;
+                                                                          : Order::Interval;
     return fields;
 }
 

@@ -10,10 +10,10 @@
 namespace ravelo {
 
 struct DrawGenOptions {
-    int draws = 2190;       // six years of daily draws
-    int numbers = 36;       // drawn numbers are 01 .. numbers
-    int firstYear = 2019;   // year of the oldest draw
-    int drawsPerYear = 365; // a daily game; larger for fast games
+    int draws = 2190;                      // six years of daily draws
+    int numbers = 36;                      // drawn numbers are 01 .. numbers
+    int firstYear = 2019;                  // year of the oldest draw
+    int drawsPerYear = 365;                // a daily game; larger for fast games
     std::uint32_t randomStart = 20190101;  // the generator's fixed starting state
 };
 

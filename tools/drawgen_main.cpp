@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
     ravelo::DrawGenOptions options;
     if (argc > 2) options.draws = std::atoi(argv[2]);
     if (argc > 3) options.numbers = std::atoi(argv[3]);
-    if (argc > 4) options.randomStart = static_cast<std::uint32_t>(std::strtoul(argv[4], nullptr, 10));
+    if (argc > 4)
+        options.randomStart = static_cast<std::uint32_t>(std::strtoul(argv[4], nullptr, 10));
 
     std::FILE* file = std::fopen(argv[1], "wbx");  // exclusive: never overwrite
     if (!file) {

@@ -16,13 +16,7 @@ namespace fs = std::filesystem;
 
 class CycleTest : public ::testing::Test {
 protected:
-    CycleTest() {
-        tally.setCell(0, 0, "序数");
-        tally.setCell(1, 0, "号码");
-        tally.setColWidth(0, 65);
-        tally.setColWidth(1, 35);
-        tally.setWidth(750);
-    }
+    CycleTest() { testing::setUpLikeTheMainWindow(tally); }
     void cycle(const std::string& x, const std::string& a, const std::string& b,
                Order order = Order::Sequential) {
         confirmCycle(dir.path(), {x, a, b, order}, tally, warnings, store);
@@ -121,17 +115,17 @@ TEST_F(CycleTest, failingSettingsWrite_endsTheCycleBeforeTheLoad) {
         void storeInteger(std::string_view, int) override { throw IniWriteError("Unable"); }
     } failing;
     dir.write("10.dat", "2024001 01\r\n");
-    EXPECT_THROW(confirmCycle(dir.path(), {"10", "5", "2", Order::Sequential}, tally, warnings,
-                              failing),
-                 IniWriteError);
+    EXPECT_THROW(
+        confirmCycle(dir.path(), {"10", "5", "2", Order::Sequential}, tally, warnings, failing),
+        IniWriteError);
     EXPECT_EQ(tally.rowCount(), 2) << "loaddata must not have run";
 }
 
 TEST_F(CycleTest, xTextNamingAnotherPlace_isRefusedWithNothingCreated) {
     fs::create_directory(dir / "data");
     const fs::path data = dir / "data";
-    for (const std::string& x : std::vector<std::string>{"../10", "..", "sub/10", "/tmp/10", "..\\10",
-                                std::string("1\0", 2)}) {
+    for (const std::string& x : std::vector<std::string>{"../10", "..", "sub/10", "/tmp/10",
+                                                         "..\\10", std::string("1\0", 2)}) {
         EXPECT_THROW(confirmCycle(data, {x, "5", "2", Order::Sequential}, tally, warnings, store),
                      Error)
             << x;

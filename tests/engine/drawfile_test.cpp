@@ -29,13 +29,7 @@ std::string toEncoding(const std::string& utf8, const char* encoding) {
 // A temporary data folder and a table laid out like the main window's.
 class DrawFileTest : public ::testing::Test {
 protected:
-    DrawFileTest() {
-        tally.setCell(0, 0, "序数");
-        tally.setCell(1, 0, "号码");
-        tally.setColWidth(0, 65);
-        tally.setColWidth(1, 35);
-        tally.setWidth(750);
-    }
+    DrawFileTest() { testing::setUpLikeTheMainWindow(tally); }
     void layout(const std::string& x, const std::string& a, const std::string& b,
                 Order order = Order::Sequential) {
         gridcol(x, a, b, order, tally, warnings, store);
@@ -146,9 +140,15 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"digit_and_space", "2024001 5 ", "2024001", "5 ", {"1", "1", "1", "1", "1"}},
         LineCase{"empty", "", "", "", {"1", "1", "1", "1", "1"}},
         LineCase{"issue_only", "2024", "2024", "", {"1", "1", "1", "1", "1"}},
-        LineCase{"dot_matches_inside_group_text", "2024001 .0", "2024001", ".0",
+        LineCase{"dot_matches_inside_group_text",
+                 "2024001 .0",
+                 "2024001",
+                 ".0",
                  {"0", "0", "0", "0", "1"}},
-        LineCase{"chinese_issue", "二〇二四年一期 03", "二〇二四年一期", "03",
+        LineCase{"chinese_issue",
+                 "二〇二四年一期 03",
+                 "二〇二四年一期",
+                 "03",
                  {"1", "0", "1", "1", "1"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -249,7 +249,8 @@ TEST(DrawFilePath, namesAFileInsideTheDataFolderOnly) {
     EXPECT_EQ(drawFilePath(data, "36"), data / "36.dat");
     EXPECT_EQ(drawFilePath(data, ""), data / ".dat");
     EXPECT_EQ(drawFilePath(data, "123"), data / "123.dat");
-    for (const std::string& bad : std::vector<std::string>{"../36", "..", "a/b", "/etc/passwd", "sub\\36", "C:36",
+    for (const std::string& bad :
+         std::vector<std::string>{"../36", "..", "a/b", "/etc/passwd", "sub\\36", "C:36",
                                   std::string("3\0/6", 4), std::string("36\0", 3)}) {
         EXPECT_THROW(drawFilePath(data, bad), Error) << bad;
     }

@@ -33,6 +33,15 @@ struct RecordingObserver : TallyObserver {
     void currentRowChanged(int row) override { currentRows.push_back(row); }
 };
 
+// The table as the main window sets it up: header texts, widths 65 and 35, 750 wide.
+inline void setUpLikeTheMainWindow(Ttally& tally) {
+    tally.setCell(0, 0, "序数");
+    tally.setCell(1, 0, "号码");
+    tally.setColWidth(0, 65);
+    tally.setColWidth(1, 35);
+    tally.setWidth(750);
+}
+
 // Every cell of the table, row by row, for comparing whole tables.
 inline std::vector<std::vector<std::string>> snapshot(const Ttally& tally) {
     std::vector<std::vector<std::string>> rows(tally.rowCount());

@@ -14,16 +14,9 @@ namespace {
 using testing::RecordingStore;
 using testing::RecordingWarnings;
 
-// The table as the main window sets it up: header texts, widths 65 and 35, 750 wide.
 class LayoutTest : public ::testing::Test {
 protected:
-    LayoutTest() {
-        tally.setCell(0, 0, "序数");
-        tally.setCell(1, 0, "号码");
-        tally.setColWidth(0, 65);
-        tally.setColWidth(1, 35);
-        tally.setWidth(750);
-    }
+    LayoutTest() { testing::setUpLikeTheMainWindow(tally); }
     void run(const std::string& x, const std::string& a, const std::string& b,
              Order order = Order::Sequential) {
         gridcol(x, a, b, order, tally, warnings, store);
@@ -48,8 +41,7 @@ struct AcceptedCase {
     int storedX;  // the integers, not the texts, are stored
 };
 
-class AcceptedLayoutTest : public LayoutTest,
-                           public ::testing::WithParamInterface<AcceptedCase> {};
+class AcceptedLayoutTest : public LayoutTest, public ::testing::WithParamInterface<AcceptedCase> {};
 
 TEST_P(AcceptedLayoutTest, writesGroupHeadersAndStoresTheIntegers) {
     const AcceptedCase& c = GetParam();
@@ -72,12 +64,30 @@ TEST_P(AcceptedLayoutTest, writesGroupHeadersAndStoresTheIntegers) {
 INSTANTIATE_TEST_SUITE_P(
     Examples, AcceptedLayoutTest,
     ::testing::Values(
-        AcceptedCase{"ten_sequential", "10", "5", "2", Order::Sequential,
-                     {"01.02", "03.04", "05.06", "07.08", "09.10"}, 5, 10},
-        AcceptedCase{"ten_interval", "10", "5", "2", Order::Interval,
-                     {"01.06", "02.07", "03.08", "04.09", "05.10"}, 5, 10},
-        AcceptedCase{"ten_in_one_group", "10", "1", "10", Order::Interval,
-                     {"01.02.03.04.05.06.07.08.09.10"}, 1, 10},
+        AcceptedCase{"ten_sequential",
+                     "10",
+                     "5",
+                     "2",
+                     Order::Sequential,
+                     {"01.02", "03.04", "05.06", "07.08", "09.10"},
+                     5,
+                     10},
+        AcceptedCase{"ten_interval",
+                     "10",
+                     "5",
+                     "2",
+                     Order::Interval,
+                     {"01.06", "02.07", "03.08", "04.09", "05.10"},
+                     5,
+                     10},
+        AcceptedCase{"ten_in_one_group",
+                     "10",
+                     "1",
+                     "10",
+                     Order::Interval,
+                     {"01.02.03.04.05.06.07.08.09.10"},
+                     1,
+                     10},
         AcceptedCase{"leading_zero_typed", "10", "05", "2", Order::Sequential, {}, 5, 10},
         AcceptedCase{"hex_text_converts", "$24", "6", "0x6", Order::Sequential, {}, 6, 36},
         AcceptedCase{"fifty_single", "50", "50", "1", Order::Sequential, {}, 50, 50}),
@@ -124,8 +134,7 @@ struct RejectedCase {
     std::string x, a, b;
 };
 
-class RejectedLayoutTest : public LayoutTest,
-                           public ::testing::WithParamInterface<RejectedCase> {};
+class RejectedLayoutTest : public LayoutTest, public ::testing::WithParamInterface<RejectedCase> {};
 
 TEST_P(RejectedLayoutTest, warnsAndChangesNothing) {
     run("10", "5", "2");
@@ -136,8 +145,7 @@ TEST_P(RejectedLayoutTest, warnsAndChangesNothing) {
     run(c.x, c.a, c.b);
     ASSERT_EQ(warnings.shown.size(), 1u);
     EXPECT_EQ(warnings.shown[0].first, "错误");
-    EXPECT_EQ(warnings.shown[0].second,
-              "1．X数值请设置在10~50内。\r\n2．模式2个数相乘必须等于X。");
+    EXPECT_EQ(warnings.shown[0].second, "1．X数值请设置在10~50内。\r\n2．模式2个数相乘必须等于X。");
     EXPECT_EQ(testing::snapshot(tally), before);
     EXPECT_EQ(tally.colWidth(2), 125);
     EXPECT_TRUE(store.stored.empty());

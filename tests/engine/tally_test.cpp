@@ -42,11 +42,11 @@ TEST_P(TallyTextTest, readReturnsExactlyWhatWasWritten) {
     EXPECT_EQ(tally.cellView(1, 1), GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lengths, TallyTextTest,
-    ::testing::Values(std::string(), "0", "2024001", "20240011", std::string("a\0b", 3),
-                      std::string(7, '\0'), "01.02.03.04.05.06.07.08.09.10", "30行统计",
-                      "二〇二四年第一期", std::string(5000, 'z')));
+INSTANTIATE_TEST_SUITE_P(Lengths, TallyTextTest,
+                         ::testing::Values(std::string(), "0", "2024001", "20240011",
+                                           std::string("a\0b", 3), std::string(7, '\0'),
+                                           "01.02.03.04.05.06.07.08.09.10", "30行统计",
+                                           "二〇二四年第一期", std::string(5000, 'z')));
 
 TEST(Tally, overwritingLongAndShortTexts_keepsEveryCellItsOwn) {
     Ttally tally;

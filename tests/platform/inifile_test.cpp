@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- the file ----
 
 class IniFileTest : public ::testing::Test {
-  protected:
+protected:
     std::vector<std::string> folderNames() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(dir.path())) {

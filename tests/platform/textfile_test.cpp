@@ -205,7 +205,7 @@ TEST(Decode, arbitraryBytes_alwaysGiveValidUtf8) {
 // ---- files ----
 
 class ReadTextLinesTest : public ::testing::Test {
-  protected:
+protected:
     TempDir dir;
 };
 

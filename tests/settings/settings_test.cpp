@@ -49,20 +49,28 @@ TEST_P(HandEditedSettingsTest, fieldsShowWhatTheFileMeans) {
 INSTANTIATE_TEST_SUITE_P(
     Files, HandEditedSettingsTest,
     ::testing::Values(
-        HandEditedCase{"stored", "[Ravelo]\r\nX=36\r\nMode_1=6\r\nMode_2=6\r\nR1=0\r\n",
+        HandEditedCase{"stored",
+                       "[Ravelo]\r\nX=36\r\nMode_1=6\r\nMode_2=6\r\nR1=0\r\n",
                        {"36", "6", "6", Order::Interval}},
-        HandEditedCase{"x123_shown_whole", "[Ravelo]\nX=123\n", {"123", "5", "2", Order::Sequential}},
+        HandEditedCase{
+            "x123_shown_whole", "[Ravelo]\nX=123\n", {"123", "5", "2", Order::Sequential}},
         HandEditedCase{"r1_two_is_interval", "[Ravelo]\nR1=2\n", {"10", "5", "2", Order::Interval}},
-        HandEditedCase{"case_and_blanks", "[ ravelo ]\n x = 36 \nMODE_1=\t6\nmode_2 = 6\n",
+        HandEditedCase{"case_and_blanks",
+                       "[ ravelo ]\n x = 36 \nMODE_1=\t6\nmode_2 = 6\n",
                        {"36", "6", "6", Order::Sequential}},
-        HandEditedCase{"hex_values", "[Ravelo]\nX=$24\nMode_1=0x6\nMode_2=0X06\n",
+        HandEditedCase{"hex_values",
+                       "[Ravelo]\nX=$24\nMode_1=0x6\nMode_2=0X06\n",
                        {"36", "6", "6", Order::Sequential}},
-        HandEditedCase{"junk_gives_defaults", "[Ravelo]\nX=36 ;note\nMode_1=six\nMode_2=\nR1=1.0\n",
+        HandEditedCase{"junk_gives_defaults",
+                       "[Ravelo]\nX=36 ;note\nMode_1=six\nMode_2=\nR1=1.0\n",
                        {"10", "5", "2", Order::Sequential}},
-        HandEditedCase{"negative_and_huge", "[Ravelo]\nX=-36\nMode_1=99999999999\nR1=-1\n",
+        HandEditedCase{"negative_and_huge",
+                       "[Ravelo]\nX=-36\nMode_1=99999999999\nR1=-1\n",
                        {"-36", "5", "2", Order::Interval}},
-        HandEditedCase{"other_section_only", "[Other]\nX=36\n", {"10", "5", "2", Order::Sequential}},
-        HandEditedCase{"first_occurrence_wins", "[Ravelo]\nX=20\nX=30\n[Ravelo]\nX=40\n",
+        HandEditedCase{
+            "other_section_only", "[Other]\nX=36\n", {"10", "5", "2", Order::Sequential}},
+        HandEditedCase{"first_occurrence_wins",
+                       "[Ravelo]\nX=20\nX=30\n[Ravelo]\nX=40\n",
                        {"20", "5", "2", Order::Sequential}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -136,8 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailingWriteCase{"read_only",
                                        [](const fs::path& ini) {
                                            std::ofstream(ini) << "[Ravelo]\r\nX=36\r\n";
-                                           fs::permissions(ini, fs::perms::owner_read |
-                                                                    fs::perms::group_read);
+                                           fs::permissions(
+                                               ini, fs::perms::owner_read | fs::perms::group_read);
                                        }},
                       FailingWriteCase{"directory",
                                        [](const fs::path& ini) { fs::create_directory(ini); }}),
