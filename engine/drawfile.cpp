@@ -69,18 +69,6 @@ void checkTallyFits(const std::filesystem::path& drawFile, std::size_t lines, co
     }
 }
 
-std::string shownName(const std::string& text) {
-    std::string shown;
-    for (char ch : text) {
-        if (ch == '\0') {
-            shown += "\\0";
-        } else {
-            shown += ch;
-        }
-    }
-    return shown;
-}
-
 // Gives each distinct number text a small id, so that the hit test runs once per
 // distinct text and load instead of once per draw and group.
 class NumberIds {
@@ -178,7 +166,7 @@ std::filesystem::path drawFilePath(const std::filesystem::path& dataFolder,
     const bool unsafe = xText.find_first_of(std::string_view("/\\:\0", 4)) != std::string::npos ||
                         xText.find("..") != std::string::npos;
     if (unsafe) {
-        throw Error("Invalid draw file name \"" + shownName(xText) +
+        throw Error("Invalid draw file name \"" + visibleText(xText) +
                     ".dat\": the X value may not contain \"/\", \"\\\", \":\", \"..\" or NUL.");
     }
     return dataFolder / (xText + ".dat");

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace ravelo {
 
@@ -35,5 +36,20 @@ class IniWriteError : public Error {
 public:
     using Error::Error;
 };
+
+// A text for a message: the error box takes it as a C string, so a NUL shows as "\0"
+// instead of cutting the message short.
+inline std::string visibleText(std::string_view text) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (const char c : text) {
+        if (c == '\0') {
+            shown += "\\0";
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
 
 }  // namespace ravelo

@@ -72,16 +72,7 @@ std::optional<int> tryStrToInt(std::string_view text) {
 
 int strToInt(std::string_view text) {
     if (auto value = tryStrToInt(text)) return *value;
-    // The error box gets the message as a C string: a pasted NUL would cut it short.
-    std::string shown;
-    for (const char c : text) {
-        if (c == '\0') {
-            shown += "\\0";
-        } else {
-            shown += c;
-        }
-    }
-    throw ConvertError("'" + shown + "' is not a valid integer value");
+    throw ConvertError("'" + visibleText(text) + "' is not a valid integer value");
 }
 
 }  // namespace ravelo

@@ -103,12 +103,8 @@ TallyGrid::TallyGrid(ravelo::Ttally& tally, QWidget* parent)
     applyTableLayout();
 }
 
-QColor TallyGrid::gridLineColor() const {
-    QStyleOptionViewItem option;
-    option.initFrom(this);
-    return QColor::fromRgba(
-        static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
-}
+// The same colour GridStyle gives the view for the lines between the body's cells.
+QColor TallyGrid::gridLineColor() const { return kGridLine; }
 
 void TallyGrid::applyTableLayout() {
     const ravelo::Ttally& tally = model_->tally();
