@@ -23,6 +23,7 @@
 #include "settings.h"
 #include "tally.h"
 #include "tempdir.h"
+#include "unprivileged.h"
 
 namespace ravelo {
 namespace {
@@ -88,7 +89,7 @@ struct BadInputCase {
     std::size_t warnings = 0;  // rejected layouts
     int rows = -1;             // the table's row count afterwards; -1: not checked
     std::vector<Cell> cells = {};
-    bool needsNonRoot = false;  // root writes into read-only folders
+    bool ordinaryUser = false;  // runs as an ordinary user: root writes into read-only folders
 };
 
 // A literal with its NULs: the whole array but its terminator.
@@ -153,6 +154,8 @@ protected:
         fs::permissions(data, fs::perms::owner_all, fs::perm_options::add, ec);
     }
 
+    void run(const BadInputCase& c);
+
     testing::TempDir root;  // the program's folder, holding the data folder
     const fs::path data = root / "data";
     Ttally tally;
@@ -161,9 +164,17 @@ protected:
 
 TEST_P(BadInputTest, endsCleanlyAndKeepsEveryFile) {
     const BadInputCase& c = GetParam();
-    if (c.needsNonRoot && ::geteuid() == 0) {
-        GTEST_SKIP() << "root may write into a read-only folder";
+    if (!c.ordinaryUser) {
+        run(c);
+        return;
     }
+    testing::giveToOrdinaryUser(root.path());
+    if (!testing::asOrdinaryUser([&] { run(c); })) {
+        GTEST_SKIP() << "no ordinary user to run as";
+    }
+}
+
+void BadInputTest::run(const BadInputCase& c) {
     c.prepare(data);
     const auto before = listing(root.path());
     const fs::path ini = data / "set.ini";
@@ -336,6 +347,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    2,
                                    {},
                                    true},
+                      // set.ini already holds what is stored, so nothing needs writing
+                      // and the draws load: a folder the user may only read still works.
                       BadInputCase{"read_only_data_folder_with_draw_file",
                                    [](const fs::path& data) {
                                        put(data / "set.ini", kSettings);
@@ -343,6 +356,21 @@ INSTANTIATE_TEST_SUITE_P(
                                        makeReadOnly(data);
                                    },
                                    kTen,
+                                   Outcome::Loaded,
+                                   "",
+                                   true,
+                                   0,
+                                   4,
+                                   {{0, 1, "2024001"}, {2, 1, "0"}},
+                                   true},
+                      // A changed setting does need the folder: the new file goes there first.
+                      BadInputCase{"read_only_data_folder_and_a_changed_setting",
+                                   [](const fs::path& data) {
+                                       put(data / "set.ini", kSettings);
+                                       put(data / "10.dat", "2024001 01\r\n");
+                                       makeReadOnly(data);
+                                   },
+                                   CycleInput{"10", "5", "2", Order::Interval},
                                    Outcome::IniWriteError,
                                    "Unable to write to",
                                    false,

@@ -1,0 +1,76 @@
+// Running part of a test as an ordinary user. Root may write into read-only folders, and
+// CI runs as root; so a test whose outcome depends on permissions runs that part through
+// asOrdinaryUser(), which under root forks a child that drops to nobody (65534) first.
+// The child's failures are printed as usual and fail the test in the parent.
+#pragma once
+
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace ravelo::testing {
+
+inline constexpr uid_t kNobody = 65534;
+inline constexpr gid_t kNoGroup = 65534;
+
+// The exit code of a child that could not drop its privileges.
+inline constexpr int kCannotDrop = 77;
+
+// Hands `path` and everything below it to the user asOrdinaryUser() runs as, so that
+// only the permission bits a test sets decide what that user may do. Nothing to do when
+// we are not root.
+inline void giveToOrdinaryUser(const std::filesystem::path& path) {
+    if (::geteuid() != 0) return;
+    namespace fs = std::filesystem;
+    auto give = [](const fs::path& p) {
+        if (::lchown(p.c_str(), kNobody, kNoGroup) != 0) {
+            ADD_FAILURE() << "cannot hand " << p << " to nobody";
+        }
+    };
+    give(path);
+    if (fs::is_directory(fs::symlink_status(path))) {
+        for (const auto& entry : fs::recursive_directory_iterator(path)) give(entry.path());
+    }
+}
+
+// Runs body as an ordinary user: at once when we are one, else in a forked child that
+// has become nobody. Returns false when no ordinary user can be had (the caller skips);
+// a body that fails, crashes or exits fails the test.
+template <typename Body>
+bool asOrdinaryUser(Body body) {
+    if (::geteuid() != 0) {
+        body();
+        return true;
+    }
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ADD_FAILURE() << "fork failed";
+        return true;
+    }
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNoGroup) != 0 || ::setuid(kNobody) != 0 ||
+            ::geteuid() == 0) {
+            ::_exit(kCannotDrop);
+        }
+        body();
+        std::fflush(nullptr);
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotDrop) return false;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the part run as nobody failed (see above), status " << status;
+    return true;
+}
+
+}  // namespace ravelo::testing
