@@ -1,7 +1,6 @@
 #include "textfile.h"
 
 #include <fcntl.h>
-#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,12 +9,11 @@
 #include <cstring>
 
 #include "errors.h"
+#include "gb18030.h"
 
 namespace ravelo {
 
 namespace {
-
-constexpr char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
 
 [[noreturn]] void throwOpenError(const std::filesystem::path& path, int err) {
     throw FileOpenError("Cannot open file \"" + path.string() + "\". " + std::strerror(err));
@@ -141,7 +139,7 @@ std::string repairUtf8(const char* data, std::size_t n, std::size_t goodPrefix) 
         if (i == n) break;
         std::size_t bad;
         sequenceLength(p + i, n - i, bad);
-        out.append(kReplacement, 3);
+        out += kReplacementUtf8;
         i += bad;
     }
     return out;
@@ -192,53 +190,6 @@ std::string utf16ToUtf8(const char* data, std::size_t n, bool bigEndian) {
     }
     if (n % 2 != 0) o = putUtf8(o, 0xFFFD);
     out.resize(static_cast<std::size_t>(o - out.data()));
-    return out;
-}
-
-// Used when iconv itself is unavailable: ASCII is the same in GB18030, the rest is lost.
-std::string asciiOnly(const std::string& bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    for (const char c : bytes) {
-        if (static_cast<unsigned char>(c) < 0x80) {
-            out += c;
-        } else {
-            out.append(kReplacement, 3);
-        }
-    }
-    return out;
-}
-
-std::string gb18030ToUtf8(std::string& bytes) {
-    iconv_t cd = ::iconv_open("UTF-8", "GB18030");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return asciiOnly(bytes);
-
-    // A GB18030 byte yields at most 1.5 UTF-8 bytes, a rejected byte 3; grow on demand.
-    std::string out(bytes.size() + bytes.size() / 2 + 16, '\0');
-    std::size_t used = 0;
-    char* in = bytes.data();
-    std::size_t inLeft = bytes.size();
-    while (inLeft > 0) {
-        char* o = out.data() + used;
-        std::size_t outLeft = out.size() - used;
-        const std::size_t rc = ::iconv(cd, &in, &inLeft, &o, &outLeft);
-        used = static_cast<std::size_t>(o - out.data());
-        if (rc != static_cast<std::size_t>(-1)) break;
-        if (errno == E2BIG) {
-            out.resize(out.size() * 2);
-        } else {
-            // EILSEQ or EINVAL (a sequence cut off at the end): give up on one byte only,
-            // so the bytes after it still decode.
-            if (out.size() - used < 3) out.resize(out.size() * 2);
-            std::memcpy(out.data() + used, kReplacement, 3);
-            used += 3;
-            ++in;
-            --inLeft;
-            ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        }
-    }
-    ::iconv_close(cd);
-    out.resize(used);
     return out;
 }
 

@@ -1,8 +1,8 @@
 #include "drawfile.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
+#include "codec.h"
 #include "engine/fakes.h"
 #include "errors.h"
 #include "layout.h"
@@ -13,18 +13,6 @@ namespace ravelo {
 namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
-
-std::string toEncoding(const std::string& utf8, const char* encoding) {
-    iconv_t cd = iconv_open(encoding, "UTF-8");
-    std::string in = utf8, out(utf8.size() * 4 + 8, '\0');
-    char* src = in.data();
-    char* dst = out.data();
-    size_t srcLeft = in.size(), dstLeft = out.size();
-    iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-    iconv_close(cd);
-    out.resize(out.size() - dstLeft);
-    return out;
-}
 
 // A temporary data folder and a table laid out like the main window's.
 class DrawFileTest : public ::testing::Test {
@@ -173,13 +161,14 @@ TEST_P(EncodingTest, chineseIssuesKeepTheirSevenCharacters) {
 
 INSTANTIATE_TEST_SUITE_P(
     Encodings, EncodingTest,
-    ::testing::Values(EncodingCase{"utf8", kChineseDraws},
-                      EncodingCase{"utf8_mark", "\xEF\xBB\xBF" + kChineseDraws},
-                      EncodingCase{"gb18030", toEncoding(kChineseDraws, "GB18030")},
-                      EncodingCase{"utf16le", "\xFF\xFE" + toEncoding(kChineseDraws, "UTF-16LE")},
-                      EncodingCase{"utf16be", "\xFE\xFF" + toEncoding(kChineseDraws, "UTF-16BE")},
-                      EncodingCase{"mixed_ends_lf", "二〇二四年二期 09\n二〇二四年一期 01"},
-                      EncodingCase{"mixed_ends_cr", "二〇二四年二期 09\r二〇二四年一期 01\n"}),
+    ::testing::Values(
+        EncodingCase{"utf8", kChineseDraws},
+        EncodingCase{"utf8_mark", "\xEF\xBB\xBF" + kChineseDraws},
+        EncodingCase{"gb18030", testing::fromUtf8(kChineseDraws, "GB18030")},
+        EncodingCase{"utf16le", "\xFF\xFE" + testing::fromUtf8(kChineseDraws, "UTF-16LE")},
+        EncodingCase{"utf16be", "\xFE\xFF" + testing::fromUtf8(kChineseDraws, "UTF-16BE")},
+        EncodingCase{"mixed_ends_lf", "二〇二四年二期 09\n二〇二四年一期 01"},
+        EncodingCase{"mixed_ends_cr", "二〇二四年二期 09\r二〇二四年一期 01\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DrawFileTest, lineEnds_eachBreakEndsOneLine) {

@@ -1,7 +1,6 @@
 #include "textfile.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <cerrno>
 #include <ostream>
@@ -9,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "codec.h"
 #include "errors.h"
 #include "tempdir.h"
 
@@ -16,27 +16,13 @@ namespace ravelo {
 namespace {
 
 using Lines = std::vector<std::string>;
+using ravelo::testing::isValidUtf8;
 using ravelo::testing::TempDir;
 
 const std::string kFffd = "\xEF\xBF\xBD";
 
 Lines toStrings(const std::vector<std::string_view>& views) {
     return Lines(views.begin(), views.end());
-}
-
-// Independent of the code under test: glibc's own UTF-8 decoder rejects overlongs,
-// surrogates and code points above U+10FFFF.
-bool isValidUtf8(const std::string& s) {
-    iconv_t cd = iconv_open("UTF-32LE", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-    std::string in = s;
-    std::string out(s.size() * 4 + 4, '\0');
-    char* ip = in.data();
-    char* op = out.data();
-    std::size_t il = in.size(), ol = out.size();
-    const bool ok = iconv(cd, &ip, &il, &op, &ol) != static_cast<std::size_t>(-1) && il == 0;
-    iconv_close(cd);
-    return ok;
 }
 
 // ---- splitting ----
@@ -91,6 +77,7 @@ struct DecodeCase {
     std::string name;
     std::string bytes;
     std::string text;  // expected UTF-8
+    bool fourByteGb18030 = false;
 };
 
 std::ostream& operator<<(std::ostream& os, const DecodeCase& c) { return os << c.name; }
@@ -99,6 +86,9 @@ class DecodeTest : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(DecodeTest, givesUtf8TextAndItsLines) {
     const DecodeCase& c = GetParam();
+    if (c.fourByteGb18030 && !testing::systemHasGb18030()) {
+        GTEST_SKIP() << "the system has GBK but not GB18030's four-byte sequences";
+    }
     const TextLines result = decodeTextLines(c.bytes);
     EXPECT_EQ(result.text, c.text);
     EXPECT_EQ(toStrings(result.lines), toStrings(splitLines(c.text)));
@@ -147,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"utf16OddByte", kLeMark + le(u"A") + "B", "A" + kFffd},
         DecodeCase{"utf16Nul", kLeMark + le(std::u16string(1, u'\0')), std::string(1, '\0')},
         DecodeCase{"gb18030", "2024\xC4\xEA\r\n", "2024年\r\n"},
-        DecodeCase{"gb18030FourByte", "caf\xA8\xA6 \x94\x39\xFC\x36", "café \U0001F600"},
+        DecodeCase{"gb18030FourByte", "caf\xA8\xA6 \x94\x39\xFC\x36", "café \U0001F600", true},
         DecodeCase{"gb18030BadByte", "\xC4\xEA\x80x\xFF", "年" + kFffd + "x" + kFffd},
         DecodeCase{"gb18030CutOff", "\xC4\xEA\x81", "年" + kFffd},
         DecodeCase{"gb18030BadSecondByteKeepsNext", "\xC4\xEA\x81\nb", "年" + kFffd + "\nb"},
