@@ -21,9 +21,6 @@ namespace ravelo {
 
 namespace {
 
-constexpr const char* kStatisticsTitle = "30行统计";
-constexpr int kStatisticsDraws = 30;
-
 AvailableMemorySource memorySource = nullptr;
 
 std::optional<std::uint64_t> freeMemory() {

@@ -1,0 +1,60 @@
+// Group statistics: what a player reads off each group's column at a glance, worked out
+// from a loaded table in one pass over its draw rows.
+//
+// A group's draws are the table's draw rows 1..N, oldest first; a draw hits the group
+// where its cell reads "0". The figures, per group:
+//   hits           draws that hit the group;
+//   expectedHits   draws × B ÷ X, the hits a group of B of the X numbers gets on average;
+//   currentMiss    the miss count of the newest draw (row N), 0 without draws;
+//   longestMiss    the largest miss count in the column, 0 when every draw hits or there
+//                  are none; longestMissEnd is the row where that run of misses ended (the
+//                  newest such run on a tie; row N when the run is still going), 0 without
+//                  a miss;
+//   averageMiss    the mean length of the runs of misses that ended in a hit: for each hit,
+//                  the draws since the hit before it (or since the first draw, for the
+//                  first hit), so (draws − hits − currentMiss) ÷ hits; consecutive hits
+//                  add a run of 0, and the run still going is left out, being unfinished.
+//                  None without hits;
+//   recentHits     hits among the last 30 draws (all of them when fewer): the figure of
+//                  the "30行统计" row.
+//
+// Statistics exist only for a table that holds a finished load under the layout the
+// parameter texts name: a layout that was rejected or skipped (its texts are not the
+// table's layout), a load that failed, or a group beyond the table's columns has none.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ravelo {
+
+class Ttally;
+struct CycleInput;
+
+struct GroupStats {
+    int column = 0;       // the group's table column, 2 and up
+    std::string numbers;  // its header text, such as "01.02"
+    int draws = 0;
+    int hits = 0;
+    double expectedHits = 0;
+    int currentMiss = 0;
+    int longestMiss = 0;
+    int longestMissEnd = 0;           // a table row, 1..N; 0 without a miss
+    std::string longestMissEndIssue;  // that row's issue
+    std::optional<double> averageMiss;
+    int recentHits = 0;
+};
+
+// Every group of the table in column order, or none (see above). Linear in the draws.
+std::vector<GroupStats> groupStats(const Ttally& tally, const CycleInput& input);
+
+// The number of draw rows of a finished load, or nothing when the table holds none
+// (after a failed load, or before the first).
+std::optional<int> loadedDraws(const Ttally& tally);
+
+// A column's miss count per draw, rows 1..N, as its cells show them; counted from the
+// hits, so that an empty or foreign cell reads as a miss.
+std::vector<int> missCounts(const Ttally& tally, int column, int draws);
+
+}  // namespace ravelo

@@ -1,0 +1,244 @@
+#include "groupstats.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "cycle.h"
+#include "drawfile.h"
+#include "engine/fakes.h"
+#include "errors.h"
+#include "tally.h"
+#include "tempdir.h"
+
+namespace ravelo {
+namespace {
+
+// A draw file from its numbers, newest first as in the file.
+std::string drawLines(const std::vector<std::string>& numbers) {
+    std::string text;
+    int issue = 2024001 + static_cast<int>(numbers.size()) - 1;
+    for (const auto& n : numbers) text += std::to_string(issue--) + " " + n + "\r\n";
+    return text;
+}
+
+class GroupStatsTest : public ::testing::Test {
+protected:
+    GroupStatsTest() { testing::setUpLikeTheMainWindow(tally); }
+    void cycle(const CycleInput& in, const std::string& draws) {
+        dir.write(in.xText + ".dat", draws);
+        confirmCycle(dir.path(), in, tally, warnings, store);
+    }
+    std::vector<GroupStats> stats(const CycleInput& in) const { return groupStats(tally, in); }
+
+    testing::TempDir dir;
+    Ttally tally;
+    testing::RecordingWarnings warnings;
+    testing::RecordingStore store;
+};
+
+const CycleInput kTen = {"10", "5", "2", Order::Sequential};
+
+// The figures of group 01.02 (column 2) under X 10 = 5 × 2.
+struct Worked {
+    const char* name;
+    std::vector<std::string> numbers;  // newest first
+    int hits;
+    int currentMiss;
+    int longestMiss;
+    int longestMissEnd;
+    std::optional<double> averageMiss;
+    int recentHits;
+};
+
+std::vector<std::string> repeated(int count, const std::string& number, const std::string& last) {
+    std::vector<std::string> numbers(count, number);
+    numbers.back() = last;  // the oldest draw
+    return numbers;
+}
+
+class WorkedGroupStats : public GroupStatsTest, public ::testing::WithParamInterface<Worked> {};
+
+TEST_P(WorkedGroupStats, firstGroup_matchesTheHandCount) {
+    const Worked& w = GetParam();
+    cycle(kTen, drawLines(w.numbers));
+    const std::vector<GroupStats> all = stats(kTen);
+    ASSERT_EQ(all.size(), 5u);
+    const GroupStats& s = all[0];
+    const int n = static_cast<int>(w.numbers.size());
+    EXPECT_EQ(s.column, 2);
+    EXPECT_EQ(s.numbers, "01.02");
+    EXPECT_EQ(s.draws, n);
+    EXPECT_EQ(s.hits, w.hits);
+    EXPECT_DOUBLE_EQ(s.expectedHits, n * 2 / 10.0);
+    EXPECT_EQ(s.currentMiss, w.currentMiss);
+    EXPECT_EQ(s.longestMiss, w.longestMiss);
+    EXPECT_EQ(s.longestMissEnd, w.longestMissEnd);
+    EXPECT_EQ(s.longestMissEndIssue,
+              w.longestMissEnd ? std::to_string(2024000 + w.longestMissEnd) : "");
+    EXPECT_EQ(s.averageMiss, w.averageMiss);
+    EXPECT_EQ(s.recentHits, w.recentHits);
+    if (n > 0) {
+        EXPECT_EQ(tally.cell(2, n + 1), std::to_string(s.recentHits));
+    }
+}
+
+// Rows count from the oldest draw: row 1 is the last number listed.
+INSTANTIATE_TEST_SUITE_P(
+    HandWorked, WorkedGroupStats,
+    ::testing::Values(
+        Worked{"noDraws", {}, 0, 0, 0, 0, std::nullopt, 0},
+        Worked{"noHits", {"05", "07", "09"}, 0, 3, 3, 3, std::nullopt, 0},
+        Worked{"oneHit", {"05", "01", "07", "09"}, 1, 1, 2, 2, 2.0, 1},
+        Worked{"hitsAtBothEnds", {"02", "05", "05", "01"}, 2, 0, 2, 3, 1.0, 2},
+        Worked{"everyDrawHits", {"01", "02", "01"}, 3, 0, 0, 0, 0.0, 3},
+        Worked{"equalRuns_newestCounts", {"01", "05", "01", "05"}, 2, 0, 1, 3, 1.0, 2},
+        Worked{"thirtyDraws_countsTheOldest", repeated(30, "05", "01"), 1, 29, 29, 30, 0.0, 1},
+        Worked{"thirtyOneDraws_dropsTheOldest", repeated(31, "05", "01"), 1, 30, 30, 31, 0.0, 0}),
+    [](const ::testing::TestParamInfo<Worked>& info) { return info.param.name; });
+
+TEST_F(GroupStatsTest, workedExample_everyGroup) {
+    cycle(kTen, "2024003 04\r\n2024002 09\r\n2024001 01\r\n");
+    const std::vector<GroupStats> all = stats(kTen);
+    ASSERT_EQ(all.size(), 5u);
+    struct Row {
+        int hits, current, longest, end;
+        std::optional<double> average;
+    };
+    const Row expected[] = {{1, 2, 2, 3, 0.0},
+                            {1, 0, 2, 2, 2.0},
+                            {0, 3, 3, 3, std::nullopt},
+                            {0, 3, 3, 3, std::nullopt},
+                            {1, 1, 1, 3, 1.0}};
+    for (int g = 0; g < 5; ++g) {
+        SCOPED_TRACE(all[g].numbers);
+        EXPECT_EQ(all[g].column, g + 2);
+        EXPECT_EQ(all[g].hits, expected[g].hits);
+        EXPECT_EQ(all[g].currentMiss, expected[g].current);
+        EXPECT_EQ(all[g].longestMiss, expected[g].longest);
+        EXPECT_EQ(all[g].longestMissEnd, expected[g].end);
+        EXPECT_EQ(all[g].averageMiss, expected[g].average);
+        EXPECT_EQ(all[g].recentHits, expected[g].hits);
+        EXPECT_DOUBLE_EQ(all[g].expectedHits, 0.6);
+        EXPECT_EQ(missCounts(tally, g + 2, 3), (std::vector<int>{std::stoi(tally.cell(g + 2, 1)),
+                                                                 std::stoi(tally.cell(g + 2, 2)),
+                                                                 std::stoi(tally.cell(g + 2, 3))}));
+    }
+}
+
+// Texts that are not the table's layout leave no statistics, whatever the table holds.
+TEST_F(GroupStatsTest, layoutNotTheTables_hasNone) {
+    const std::string draws = drawLines({"04", "09", "01"});
+    cycle(kTen, draws);
+    ASSERT_EQ(stats(kTen).size(), 5u);
+
+    struct Case {
+        const char* name;
+        CycleInput input;
+    };
+    const Case cases[] = {
+        {"rejected, A smaller", {"10", "4", "2", Order::Sequential}},
+        {"rejected, A larger", {"10", "6", "2", Order::Sequential}},
+        {"rejected, X out of range", {"12", "5", "2", Order::Sequential}},
+        {"skipped, empty B", {"10", "5", "", Order::Sequential}},
+        {"skipped, empty X", {"", "5", "2", Order::Sequential}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cycle(c.input, draws);
+        EXPECT_TRUE(stats(c.input).empty());
+        cycle(kTen, draws);  // back to a table with statistics
+        EXPECT_EQ(stats(kTen).size(), 5u);
+    }
+}
+
+TEST_F(GroupStatsTest, failedLoad_hasNone) {
+    cycle(kTen, drawLines({"04", "09", "01"}));
+    // A new layout accepted, then its draw file cannot be read: the rows are the old load's.
+    const CycleInput six = {"12", "6", "2", Order::Sequential};
+    std::filesystem::create_directory(dir / "12.dat");
+    EXPECT_THROW(confirmCycle(dir.path(), six, tally, warnings, store), FileOpenError);
+    ASSERT_EQ(tally.colCount(), 8);
+    EXPECT_TRUE(stats(six).empty());
+    EXPECT_EQ(loadedDraws(tally), std::nullopt);
+}
+
+TEST_F(GroupStatsTest, freshTable_hasNone) {
+    EXPECT_TRUE(stats(kTen).empty());
+    tally.setColCount(7);
+    EXPECT_TRUE(stats(kTen).empty());
+}
+
+// A plain recount from the draws themselves, against the statistics of the loaded table.
+class RandomGroupStats : public GroupStatsTest,
+                         public ::testing::WithParamInterface<std::tuple<int, int, Order>> {};
+
+TEST_P(RandomGroupStats, matchARecountFromTheDraws) {
+    const auto [x, a, order] = GetParam();
+    const int b = x / a;
+    std::mt19937 random(x * 131 + a);
+    // Long droughts too: some stretches draw from a few numbers only.
+    std::vector<int> drawn;  // oldest first
+    for (int k = 0; k < 700; ++k) {
+        const int top = (k / 100) % 2 ? 3 : x;
+        drawn.push_back(std::uniform_int_distribution<int>(1, top)(random));
+    }
+    std::vector<std::string> numbers;
+    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) numbers.push_back(numberLabel(*it));
+    const CycleInput in = {std::to_string(x), std::to_string(a), std::to_string(b), order};
+    cycle(in, drawLines(numbers));
+
+    const std::vector<GroupStats> all = stats(in);
+    ASSERT_EQ(all.size(), static_cast<size_t>(a));
+    const int n = static_cast<int>(drawn.size());
+    for (int g = 0; g < a; ++g) {
+        SCOPED_TRACE(g);
+        const auto inGroup = [&](int number) {
+            const int p = number - 1;
+            return order == Order::Sequential ? p / b == g : p % a == g;
+        };
+        std::vector<int> runs;  // finished runs, each ended by a hit
+        int run = 0, hits = 0, recent = 0, longest = 0, end = 0;
+        std::vector<int> counts;
+        for (int k = 1; k <= n; ++k) {
+            if (inGroup(drawn[k - 1])) {
+                runs.push_back(run);
+                run = 0;
+                ++hits;
+                recent += k > n - 30;
+            } else {
+                ++run;
+                if (run >= longest) longest = run, end = k;
+            }
+            counts.push_back(run);
+        }
+        const GroupStats& s = all[g];
+        EXPECT_EQ(s.hits, hits);
+        EXPECT_DOUBLE_EQ(s.expectedHits, double(n) * b / x);
+        EXPECT_EQ(s.currentMiss, run);
+        EXPECT_EQ(s.longestMiss, longest);
+        EXPECT_EQ(s.longestMissEnd, end);
+        EXPECT_EQ(s.longestMissEndIssue, end ? tally.cell(0, end) : "");
+        if (runs.empty()) {
+            EXPECT_EQ(s.averageMiss, std::nullopt);
+        } else {
+            double sum = 0;
+            for (int r : runs) sum += r;
+            ASSERT_TRUE(s.averageMiss.has_value());
+            EXPECT_DOUBLE_EQ(*s.averageMiss, sum / runs.size());
+        }
+        EXPECT_EQ(s.recentHits, recent);
+        EXPECT_EQ(tally.cell(g + 2, n + 1), std::to_string(recent));
+        EXPECT_EQ(missCounts(tally, g + 2, n), counts);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, RandomGroupStats,
+                         ::testing::Values(std::make_tuple(10, 5, Order::Sequential),
+                                           std::make_tuple(36, 6, Order::Interval),
+                                           std::make_tuple(50, 50, Order::Sequential),
+                                           std::make_tuple(12, 1, Order::Interval)));
+
+}  // namespace
+}  // namespace ravelo
