@@ -1,0 +1,409 @@
+// The Env of POSIX systems, with Linux's extras where they exist (O_TMPFILE, /proc,
+// cgroup limits).
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cstring>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "env.h"
+#include "errors.h"
+
+namespace ravelo {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kNotRegular = "Not a regular file";
+
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd() { reset(); }
+    Fd(Fd&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    Fd& operator=(Fd&&) = delete;
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+    void reset(int fd = -1) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
+    }
+    // Closes and reports whether the close succeeded (the last chance to see a write fail).
+    bool close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd < 0 || ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+std::int64_t nanoseconds(const timespec& t) {
+    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+FileStamp stampOf(const struct stat& st) {
+    FileStamp s;
+    s.exists = true;
+    s.device = static_cast<std::uint64_t>(st.st_dev);
+    s.inode = static_cast<std::uint64_t>(st.st_ino);
+    s.size = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    s.mtimeNs = nanoseconds(st.st_mtim);
+    s.ctimeNs = nanoseconds(st.st_ctim);
+    s.regular = S_ISREG(st.st_mode);
+    return s;
+}
+
+[[noreturn]] void throwOpenError(const fs::path& path, const char* reason) {
+    throw FileOpenError("Cannot open file \"" + pathText(path) + "\". " + reason);
+}
+
+bool writeAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// A small system file (/proc, /sys) whose size says nothing: read up to a limit.
+std::optional<std::string> readSystemFile(const std::string& path) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd) return std::nullopt;
+    std::string text;
+    char chunk[4096];
+    while (text.size() < 65536) {
+        const ssize_t got = ::read(fd.get(), chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return std::nullopt;
+        if (got == 0) break;
+        text.append(chunk, static_cast<std::size_t>(got));
+    }
+    return text;
+}
+
+std::optional<std::uint64_t> parseNumber(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    std::uint64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end == text.data()) return std::nullopt;
+    return value;
+}
+
+std::optional<std::uint64_t> memAvailable() {
+    const std::optional<std::string> info = readSystemFile("/proc/meminfo");
+    if (!info) return std::nullopt;
+    constexpr std::string_view kKey = "MemAvailable:";
+    const std::size_t at = info->find(kKey);
+    if (at == std::string::npos) return std::nullopt;
+    const std::optional<std::uint64_t> kib =
+        parseNumber(std::string_view(*info).substr(at + kKey.size()));
+    if (!kib) return std::nullopt;
+    return *kib * 1024;
+}
+
+// What the cgroup (v2) of this process and those above it still allow: the least of
+// memory.max - memory.current. A container's limit is often far below the machine's.
+std::optional<std::uint64_t> cgroupRoom() {
+    const std::optional<std::string> self = readSystemFile("/proc/self/cgroup");
+    if (!self) return std::nullopt;
+    const std::size_t at = self->find("0::");
+    if (at == std::string::npos) return std::nullopt;
+    std::string group = self->substr(at + 3);
+    group = group.substr(0, group.find('\n'));
+    std::optional<std::uint64_t> room;
+    for (fs::path dir = fs::path("/sys/fs/cgroup") / fs::path(group).relative_path();;) {
+        const std::optional<std::string> max = readSystemFile((dir / "memory.max").string());
+        const std::optional<std::string> current =
+            readSystemFile((dir / "memory.current").string());
+        if (max && current) {
+            const std::optional<std::uint64_t> limit = parseNumber(*max);  // "max": none
+            const std::optional<std::uint64_t> used = parseNumber(*current);
+            if (limit && used) {
+                const std::uint64_t left = *limit > *used ? *limit - *used : 0;
+                room = room ? std::min(*room, left) : left;
+            }
+        }
+        if (dir == "/sys/fs/cgroup" || !dir.has_relative_path()) break;
+        dir = dir.parent_path();
+    }
+    return room;
+}
+
+std::string randomSuffix() {
+    static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device rd;
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kChars - 2);
+    std::string s(6, '0');
+    for (char& c : s) c = kChars[pick(rd)];
+    return s;
+}
+
+bool isTempName(const std::string& name, const std::string& prefix) {
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) {
+        return false;
+    }
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); });
+}
+
+// Writers of one folder take this lock (flock on the folder itself) around the moment a
+// temporary file has a name. A named temporary found while holding it belongs to a
+// writer that died before its rename, so it can go. Never waits long: a folder someone
+// else keeps locked only costs the clean-up.
+class FolderLock {
+public:
+    explicit FolderLock(const fs::path& folder)
+        : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (!fd_) return;
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            if (::flock(fd_.get(), LOCK_EX | LOCK_NB) == 0) {
+                held_ = true;
+                return;
+            }
+            if (errno != EWOULDBLOCK && errno != EINTR) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    bool held() const { return held_; }
+    int folderFd() const { return fd_.get(); }
+
+private:
+    Fd fd_;
+    bool held_ = false;
+};
+
+// Removes the temporaries "<name>.tmp-XXXXXX" that earlier writers killed in the middle
+// left behind (this program's own naming; our own files only).
+void removeStaleTemps(const FolderLock& lock, const std::string& prefix) {
+    const int dupFd = ::fcntl(lock.folderFd(), F_DUPFD_CLOEXEC, 0);
+    if (dupFd < 0) return;
+    DIR* dir = ::fdopendir(dupFd);
+    if (!dir) {
+        ::close(dupFd);
+        return;
+    }
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (!isTempName(name, prefix)) continue;
+        struct stat st {};
+        if (::fstatat(lock.folderFd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) stale.push_back(name);
+    }
+    ::closedir(dir);
+    for (const std::string& name : stale) ::unlinkat(lock.folderFd(), name.c_str(), 0);
+}
+
+// Gives the new file the old one's owner where we may (chown first, as it clears set-id
+// bits) and its mode in any case.
+bool takeOver(int fd, const struct stat& old) {
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+        // Only root may hand a file to someone else; our own ownership will do.
+    }
+    return ::fchmod(fd, old.st_mode & 07777) == 0;
+}
+
+// The content in a file without a name in the folder (Linux's O_TMPFILE), or nothing
+// when the system or the file system has no such files.
+Fd writeUnnamed(const fs::path& folder, std::string_view content, const struct stat* old,
+                bool& failed) {
+    failed = false;
+#ifdef O_TMPFILE
+    Fd fd(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    if (!fd) {
+        // Not supported here: the caller writes a named temporary instead.
+        failed = !(errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL || errno == ENOENT);
+        return Fd();
+    }
+    const bool ok =
+        writeAll(fd.get(), content) && (!old || takeOver(fd.get(), *old)) && ::fsync(fd.get()) == 0;
+    if (!ok) {
+        failed = true;
+        return Fd();
+    }
+    return fd;
+#else
+    (void)folder;
+    (void)content;
+    (void)old;
+    return Fd();
+#endif
+}
+
+// Gives the unnamed file a temporary name in the folder.
+bool linkUnnamed(int fd, const fs::path& temp) {
+    if (::linkat(fd, "", AT_FDCWD, temp.c_str(), AT_EMPTY_PATH) == 0) return true;
+    if (errno == EEXIST) return false;
+    // AT_EMPTY_PATH needs a privilege; the /proc name of the descriptor does not.
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+class PosixEnv : public Env {
+public:
+    FileBytes readFile(const fs::path& path) override {
+        // O_NONBLOCK: opening a FIFO must not wait for a writer; O_NOCTTY: a terminal
+        // named here must not become ours.
+        Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (!fd) {
+            // A socket cannot be opened at all; say what it is rather than ENXIO's words.
+            if (errno == ENXIO) throwOpenError(path, kNotRegular);
+            throwOpenError(path, std::strerror(errno));
+        }
+        struct stat st {};
+        if (::fstat(fd.get(), &st) != 0) throwOpenError(path, std::strerror(errno));
+        if (S_ISDIR(st.st_mode)) throwOpenError(path, std::strerror(EISDIR));
+        if (!S_ISREG(st.st_mode)) throwOpenError(path, kNotRegular);
+
+        FileBytes result;
+        result.stamp = stampOf(st);
+        // Only what the file held at open: one that grows meanwhile ends here, one that
+        // shrinks ends sooner.
+        result.bytes.resize(static_cast<std::size_t>(result.stamp.size));
+        std::size_t used = 0;
+        while (used < result.bytes.size()) {
+            const ssize_t got = ::read(fd.get(), &result.bytes[used], result.bytes.size() - used);
+            if (got == 0) break;
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                throwOpenError(path, std::strerror(errno));
+            }
+            used += static_cast<std::size_t>(got);
+        }
+        result.bytes.resize(used);
+        return result;
+    }
+
+    void createIfMissing(const fs::path& path) override {
+        Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666));
+        if (fd || errno == EEXIST) return;
+        throw FileCreateError("Cannot create file \"" + pathText(path) + "\". " +
+                              std::strerror(errno));
+    }
+
+    bool replaceFile(const fs::path& path, std::string_view content) override {
+        // Decide the file to replace: the path itself, or the regular file its link names.
+        fs::path target = path;
+        struct stat st {};
+        bool exists = ::stat(path.c_str(), &st) == 0;
+        if (exists) {
+            if (!S_ISREG(st.st_mode)) return false;
+            struct stat link {};
+            if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+                char* resolved = ::realpath(path.c_str(), nullptr);
+                if (!resolved) return false;
+                target = resolved;
+                std::free(resolved);
+            }
+            // Root may write anything, so the owner's write bit decides what read-only
+            // means; access() covers files of other owners.
+            if ((st.st_mode & S_IWUSR) == 0 || ::access(target.c_str(), W_OK) != 0) return false;
+        } else {
+            // Missing: only a plain name may be created, never the end of a dangling link.
+            struct stat link {};
+            if (errno != ENOENT || ::lstat(path.c_str(), &link) == 0) return false;
+        }
+
+        fs::path folder = target.parent_path();
+        if (folder.empty()) folder = ".";
+        const std::string prefix = target.filename().string() + ".tmp-";
+        const struct stat* old = exists ? &st : nullptr;
+
+        // The long part, writing and flushing, happens in a file without a name, so that
+        // a kill leaves nothing behind.
+        bool failed = false;
+        Fd unnamed = writeUnnamed(folder, content, old, failed);
+        if (failed) return false;
+
+        const FolderLock lock(folder);
+        if (lock.held()) removeStaleTemps(lock, prefix);
+
+        fs::path temp;
+        Fd named;
+        bool linked = false;
+        for (int attempt = 0; attempt < 100 && !linked; ++attempt) {
+            temp = folder / (prefix + randomSuffix());
+            if (unnamed) {
+                linked = linkUnnamed(unnamed.get(), temp);
+                if (!linked && errno != EEXIST) return false;
+            } else {
+                named.reset(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+                linked = static_cast<bool>(named);
+                if (!linked && errno != EEXIST) return false;
+            }
+        }
+        if (!linked) return false;
+
+        bool ok = true;
+        if (named) {
+            ok = writeAll(named.get(), content) && (!old || takeOver(named.get(), *old)) &&
+                 ::fsync(named.get()) == 0;
+            ok = named.close() && ok;
+        }
+        if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
+        if (!ok) {
+            ::unlink(temp.c_str());
+            return false;
+        }
+        // Make the rename itself durable; the file is already complete either way.
+        if (lock.folderFd() >= 0) ::fsync(lock.folderFd());
+        return true;
+    }
+
+    FileStamp stamp(const fs::path& path) override {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0) return FileStamp();
+        return stampOf(st);
+    }
+
+    std::optional<std::uint64_t> availableMemory() override {
+        const std::optional<std::uint64_t> machine = memAvailable();
+        const std::optional<std::uint64_t> group = cgroupRoom();
+        if (machine && group) return std::min(*machine, *group);
+        return machine ? machine : group;
+    }
+
+    std::optional<fs::path> executableFolder() override {
+        // The link's bytes as they are: a folder name need not be valid in any encoding.
+        std::string buffer(PATH_MAX, '\0');
+        for (;;) {
+            const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+            if (n < 0) return std::nullopt;
+            if (static_cast<std::size_t>(n) < buffer.size()) {
+                buffer.resize(static_cast<std::size_t>(n));
+                break;
+            }
+            buffer.resize(buffer.size() * 2);
+        }
+        const fs::path exe(buffer);
+        if (!exe.is_absolute() || !exe.has_parent_path()) return std::nullopt;
+        return exe.parent_path();
+    }
+};
+
+}  // namespace
+
+Env& systemEnv() {
+    static PosixEnv env;
+    return env;
+}
+
+}  // namespace ravelo
