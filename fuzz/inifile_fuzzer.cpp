@@ -1,8 +1,10 @@
-// libFuzzer target for the settings file's reader and editor: IniFile::findValue and
-// IniFile::withValue on file content in memory.
+// libFuzzer target for the settings file's reader and editor: the encoding of the file
+// (decodeIni, encodeIni), IniFile::findValue and IniFile::withValue on content in memory.
 //
 // Input: a first line "section|key|value" naming the write (the value takes the rest of
-// the line), then the file's content. Checked for every write: the old lines all stay,
+// the line), then the file's bytes. Decoding and encoding again gives the same bytes,
+// and an edited text survives the trip through its file's encoding. Checked for every
+// write: the old lines all stay,
 // byte for byte and in order, except the one replaced line, or one new line in the
 // section, or a new section at the end (the line before may only gain a CR LF). When the
 // file can hold what is written, reading it back gives the value, and every other key
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "check.h"
+#include "iniencoding.h"
 #include "inifile.h"
 
 namespace {
@@ -31,6 +34,12 @@ std::string_view trim(std::string_view s) {
     while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
     while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
     return s;
+}
+
+bool isAscii(std::string_view s) {
+    for (const char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
 }
 
 bool hasBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
@@ -108,12 +117,10 @@ void checkLinesKept(std::string_view before, std::string_view after, std::string
         }
         CHECK(false);
     }
-    // A new section at the end. A file holding only a byte-order mark did not end with a
-    // break, so it gains one: an empty first line.
+    // A new section at the end.
     const std::string header = "[" + std::string(section) + "]";
     const std::vector<Line> tail{{header, "\r\n"}, newEntry};
     std::vector<Line> expected = o.lines;
-    if (expected.empty() && !o.mark.empty()) expected.push_back({"", "\r\n"});
     if (!expected.empty() && expected.back().brk.empty()) expected.back().brk = "\r\n";
     expected.insert(expected.end(), tail.begin(), tail.end());
     CHECK(n.lines == expected);
@@ -167,7 +174,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const std::size_t eol = std::min(input.find('\n'), input.size());
     const std::string_view command = input.substr(0, eol);
-    const std::string_view content = eol < input.size() ? input.substr(eol + 1) : "";
+    const std::string_view bytes = eol < input.size() ? input.substr(eol + 1) : "";
+    const ravelo::IniText decoded = ravelo::decodeIni(std::string(bytes));
+    CHECK(ravelo::encodeIni(decoded) == bytes);
+    const std::string_view content = decoded.text;
 
     const std::size_t bar1 = std::min(command.find('|'), command.size());
     const std::size_t bar2 = std::min(command.find('|', bar1 + 1), command.size());
@@ -178,6 +188,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string updated = IniFile::withValue(content, section, key, value);
     (void)IniFile::findValue(content, section, key);
+    // What a UTF-16 file cannot hold, a caller's bytes that are not UTF-8, is replaced.
+    if (decoded.encoding == ravelo::IniEncoding::Bytes || isAscii(command)) {
+        const ravelo::IniText written{decoded.encoding, updated, decoded.tail};
+        const ravelo::IniText reread = ravelo::decodeIni(ravelo::encodeIni(written));
+        CHECK(reread.text == updated && reread.tail == decoded.tail);
+    }
     // A CR in a name or value makes lines of its own; only the lack of a crash counts then.
     if (hasBreak(section) || hasBreak(key) || hasBreak(value)) return 0;
     std::string entry(key);

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "errors.h"
+#include "iniencoding.h"
 #include "intconv.h"
 
 namespace ravelo {
@@ -19,6 +20,8 @@ namespace ravelo {
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -50,7 +53,7 @@ class LineReader {
 public:
     explicit LineReader(std::string_view content) : content_(content) {
         // A UTF-8 mark written by an editor must not hide the first section header.
-        if (content_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
+        if (content_.substr(0, 3) == kUtf8Mark) pos_ = 3;
     }
 
     bool next(Line& line) {
@@ -213,16 +216,17 @@ std::string IniFile::withValue(std::string_view content, std::string_view sectio
     }
     out.reserve(content.size() + section.size() + entry.size() + 8);
     out.append(content);
-    if (!content.empty() && !endsWithBreak(content)) out.append("\r\n");
+    // A mark alone is no line to end.
+    if (!content.empty() && !endsWithBreak(content) && content != kUtf8Mark) out.append("\r\n");
     out.append("[").append(section).append("]\r\n").append(entry).append("\r\n");
     return out;
 }
 
 std::optional<std::string> IniFile::readString(std::string_view section,
                                                std::string_view key) const {
-    const std::optional<std::string> content = readFile(path_);
+    std::optional<std::string> content = readFile(path_);
     if (!content) return std::nullopt;
-    return findValue(*content, section, key);
+    return findValue(decodeIni(std::move(*content)).text, section, key);
 }
 
 int IniFile::readInteger(std::string_view section, std::string_view key, int defaultValue) const {
@@ -250,7 +254,7 @@ void IniFile::writeString(std::string_view section, std::string_view key, std::s
     if (folder.empty()) folder = ".";
     if (!fs::is_directory(folder, ec)) fail();
 
-    std::string content;
+    IniText content;
     struct stat st {};
     const bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists) {
@@ -260,15 +264,17 @@ void IniFile::writeString(std::string_view section, std::string_view key, std::s
         if ((st.st_mode & S_IWUSR) == 0 || ::access(target.c_str(), W_OK) != 0) fail();
         std::optional<std::string> old = readFile(target);
         if (!old) fail();
-        content = std::move(*old);
+        content = decodeIni(std::move(*old));
     } else if (errno != ENOENT) {
         fail();
     }
 
-    const std::string updated = withValue(content, section, key, value);
+    std::string updated = withValue(content.text, section, key, value);
     // The file already says so: every start rewrites the same settings, and each
     // replacement costs a flush to disk.
-    if (exists && updated == content) return;
+    if (exists && updated == content.text) return;
+    content.text = std::move(updated);
+    const std::string bytes = encodeIni(content);
 
     // Create the temporary file exclusively; mode 0666 lets the umask decide for a new file.
     fs::path temp;
@@ -280,7 +286,7 @@ void IniFile::writeString(std::string_view section, std::string_view key, std::s
     }
     if (fd < 0) fail();
 
-    bool ok = writeAll(fd, updated);
+    bool ok = writeAll(fd, bytes);
     if (ok && exists) {
         // The new file takes over the old one's owner where we may give it away (chown
         // first, as it clears set-id bits) and its mode in any case.

@@ -18,12 +18,14 @@
 #include "drawfile.h"
 #include "engine/fakes.h"
 #include "errors.h"
+#include "iniencoding.h"
 #include "intconv.h"
 #include "layout.h"
 #include "settings.h"
 #include "tally.h"
 #include "tempdir.h"
 #include "unprivileged.h"
+#include "utf16.h"
 
 namespace ravelo {
 namespace {
@@ -90,6 +92,7 @@ struct BadInputCase {
     int rows = -1;             // the table's row count afterwards; -1: not checked
     std::vector<Cell> cells = {};
     bool ordinaryUser = false;  // runs as an ordinary user: root writes into read-only folders
+    std::optional<std::string> iniAfter = std::nullopt;  // set.ini's bytes afterwards
 };
 
 // A literal with its NULs: the whole array but its terminator.
@@ -102,12 +105,6 @@ void PrintTo(const BadInputCase& c, std::ostream* os) { *os << c.name; }
 
 void put(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string utf16le(const std::string& ascii) {
-    std::string out;
-    for (char c : ascii) out.append({c, '\0'});
-    return out;
 }
 
 // Every file and folder below `root`, with the bytes of the files.
@@ -128,7 +125,7 @@ std::map<std::string, std::string> listing(const fs::path& root) {
 // The lines of a settings file other than the four parameters, which a store must keep.
 std::vector<std::string> otherLines(const std::string& content) {
     std::vector<std::string> lines;
-    std::istringstream in(content);
+    std::istringstream in(decodeIni(content).text);
     for (std::string line; std::getline(in, line);) {
         bool parameter = false;
         for (const char* key : {"X=", "Mode_1=", "Mode_2=", "R1="}) {
@@ -218,6 +215,10 @@ void BadInputTest::run(const BadInputCase& c) {
 
     const auto oldIni = before.find(iniName);
     const auto newIni = after.find(iniName);
+    if (c.iniAfter) {
+        ASSERT_NE(newIni, after.end());
+        EXPECT_TRUE(newIni->second == *c.iniAfter) << "set.ini afterwards: " << newIni->second;
+    }
     if (c.stores) {
         ASSERT_NE(newIni, after.end());
         EXPECT_EQ(settings.readInteger(Settings::kSection, "X", -1), strToInt(input.xText));
@@ -307,7 +308,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {{1, 3, "05"}, {4, 3, "0"}}},
         // The odd last byte reads as one replacement character, a draw of its own.
         BadInputCase{"utf16_of_odd_length",
-                     drawFile("\xFF\xFE" + utf16le("2024001 09\r\n") + "A"),
+                     drawFile(testing::utf16(u"2024001 09\r\n") + "A"),
                      kTen,
                      Outcome::Loaded,
                      "",
@@ -417,6 +418,55 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"hex_values_are_stored_as_decimal",
                      settingsFile("[Ravelo]\r\nX=$24\r\nMode_1=0x6\r\nMode_2=0X06\r\nR1=0\r\n"),
                      std::nullopt, Outcome::Loaded, "", true, 0, 2},
+        // Notepad's "Unicode": read, and written back in UTF-16 behind its mark.
+        BadInputCase{
+            "utf16_settings_file",
+            settingsFile(
+                testing::utf16(u"; 号码\r\n[Ravelo]\r\nX=10\r\nMode_1=5\r\nMode_2=2\r\nR1=0\r\n")),
+            std::nullopt,
+            Outcome::Loaded,
+            "",
+            true,
+            0,
+            4,
+            {{2, 0, "01.06"}, {2, 1, "0"}},
+            false,
+            testing::utf16(u"; 号码\r\n[Ravelo]\r\nX=10\r\nMode_1=5\r\nMode_2=2\r\nR1=0\r\n")},
+        BadInputCase{"utf16_big_endian_settings_file_takes_a_change",
+                     settingsFile(testing::utf16(u"[Ravelo]\r\nX=36\r\nR1=0\r\n", true)),
+                     kTen,
+                     Outcome::Loaded,
+                     "",
+                     true,
+                     0,
+                     4,
+                     {{2, 0, "01.02"}},
+                     false,
+                     testing::utf16(u"[Ravelo]\r\nX=10\r\nR1=1\r\nMode_1=5\r\nMode_2=2\r\n", true)},
+        // An odd last byte stays where it was, after everything written.
+        BadInputCase{
+            "utf16_settings_file_of_odd_length",
+            settingsFile(testing::utf16(u"[Ravelo]\r\nX=10\r\nR1=0") + "\x0D"),
+            std::nullopt,
+            Outcome::Loaded,
+            "",
+            true,
+            0,
+            4,
+            {{2, 0, "01.06"}},
+            false,
+            testing::utf16(u"[Ravelo]\r\nX=10\r\nR1=0\r\nMode_1=5\r\nMode_2=2\r\n") + "\x0D"},
+        BadInputCase{"utf8_marked_settings_file_takes_a_change",
+                     settingsFile("\xEF\xBB\xBF[Ravelo]\r\nX=36\r\n"),
+                     kTen,
+                     Outcome::Loaded,
+                     "",
+                     true,
+                     0,
+                     4,
+                     {},
+                     false,
+                     "\xEF\xBB\xBF[Ravelo]\r\nX=10\r\nMode_1=5\r\nMode_2=2\r\nR1=1\r\n"},
         BadInputCase{"junk_values_give_the_defaults",
                      settingsFile(raw("[Ravelo]\r\nX=36 ;note\r\nMode_1=six\r\n\0\xFF=1\r\n"
                                       "Mode_2=\"2\r\nR1=\r\n")),

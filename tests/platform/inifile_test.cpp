@@ -16,12 +16,14 @@
 
 #include "errors.h"
 #include "tempdir.h"
+#include "utf16.h"
 
 namespace ravelo {
 namespace {
 
 namespace fs = std::filesystem;
 using ravelo::testing::TempDir;
+using ravelo::testing::utf16;
 
 // ---- reading ----
 
@@ -306,6 +308,70 @@ TEST_F(IniFileTest, failureWhileWriting_keepsTheOldFileAndRemovesTheTemporaryOne
         },
         ::testing::ExitedWithCode(0), "");
 }
+
+// ---- encodings ----
+
+struct EncodingCase {
+    std::string name;
+    std::string before;
+    std::optional<std::string> x;  // what X reads as before the write
+    std::string after;             // the file once X=36 is written
+};
+
+std::ostream& operator<<(std::ostream& os, const EncodingCase& c) { return os << c.name; }
+
+class EncodingTest : public IniFileTest, public ::testing::WithParamInterface<EncodingCase> {};
+
+// The file is read in its encoding and written back in it, every other byte kept.
+TEST_P(EncodingTest, readsAndWritesInTheFilesOwnEncoding) {
+    const EncodingCase& c = GetParam();
+    dir.write("set.ini", c.before);
+    EXPECT_EQ(ini.readString("Ravelo", "X"), c.x);
+    ini.writeInteger("Ravelo", "X", 36);
+    EXPECT_EQ(dir.read("set.ini"), c.after);
+    EXPECT_EQ(ini.readInteger("Ravelo", "X", 0), 36);
+    EXPECT_EQ(folderNames(), std::vector<std::string>{"set.ini"});
+}
+
+const char16_t kHigh = 0xD800, kLow = 0xDC00;
+
+INSTANTIATE_TEST_SUITE_P(
+    Marks, EncodingTest,
+    ::testing::Values(
+        EncodingCase{"plain", "[Ravelo]\r\nX=1\r\n", "1", "[Ravelo]\r\nX=36\r\n"},
+        EncodingCase{"utf8MarkStays", "\xEF\xBB\xBF[Ravelo]\r\nX=1\r\n", "1",
+                     "\xEF\xBB\xBF[Ravelo]\r\nX=36\r\n"},
+        EncodingCase{"utf8MarkOnly", "\xEF\xBB\xBF", std::nullopt,
+                     "\xEF\xBB\xBF[Ravelo]\r\nX=36\r\n"},
+        EncodingCase{"utf16LittleEndian", utf16(u"; 号码\r\n[Ravelo]\r\nX = 1\r\nR1=0\r\n"), "1",
+                     utf16(u"; 号码\r\n[Ravelo]\r\nX=36\r\nR1=0\r\n")},
+        EncodingCase{"utf16BigEndian", utf16(u"[Ravelo]\nX=1\n", true), "1",
+                     utf16(u"[Ravelo]\nX=36\n", true)},
+        EncodingCase{"utf16NewSection", utf16(u"[其他]\r\nK=v"), std::nullopt,
+                     utf16(u"[其他]\r\nK=v\r\n[Ravelo]\r\nX=36\r\n")},
+        EncodingCase{"utf16MarkOnly", utf16(u""), std::nullopt, utf16(u"[Ravelo]\r\nX=36\r\n")},
+        EncodingCase{"utf16BigEndianMarkOnly", utf16(u"", true), std::nullopt,
+                     utf16(u"[Ravelo]\r\nX=36\r\n", true)},
+        EncodingCase{"utf16DoubleMark", utf16(u"\uFEFF[Ravelo]\r\nX=1\r\n"), "1",
+                     utf16(u"\uFEFF[Ravelo]\r\nX=36\r\n")},
+        // Broken UTF-16 keeps its broken parts where they are: a stray last byte stays
+        // last, unpaired surrogates stay as they were, a pair stays a pair.
+        EncodingCase{"utf16OddLength", utf16(u"[Ravelo]\r\nX=1\r\n") + "A", "1",
+                     utf16(u"[Ravelo]\r\nX=36\r\n") + "A"},
+        EncodingCase{"utf16OddLengthNewSection", utf16(u"; x") + "\xD8", std::nullopt,
+                     utf16(u"; x\r\n[Ravelo]\r\nX=36\r\n") + "\xD8"},
+        EncodingCase{"utf16Surrogates",
+                     utf16(u"; \U0001F600 " + std::u16string{kLow, kHigh, u' ', kHigh} +
+                           u"\r\n[Ravelo]\r\nX=1\r\n" + std::u16string{kHigh}),
+                     "1",
+                     utf16(u"; \U0001F600 " + std::u16string{kLow, kHigh, u' ', kHigh} +
+                           u"\r\n[Ravelo]\r\nX=36\r\n" + std::u16string{kHigh})},
+        EncodingCase{"utf16AsOneByte", "\xFF\xFE\x5B", std::nullopt,
+                     utf16(u"[Ravelo]\r\nX=36\r\n") + "\x5B"},
+        // Half a mark is no mark: the bytes are 8-bit text.
+        EncodingCase{"lonelyFirstMarkByte", "\xFF\r\n[Ravelo]\r\nX=1\r\n", "1",
+                     "\xFF\r\n[Ravelo]\r\nX=36\r\n"}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace ravelo

@@ -1,0 +1,127 @@
+#include "iniencoding.h"
+
+#include <cstdint>
+#include <utility>
+
+namespace ravelo {
+
+namespace {
+
+constexpr char kLittleMark[] = "\xFF\xFE";
+constexpr char kBigMark[] = "\xFE\xFF";
+
+void putUtf8(std::string& out, std::uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+void putUnit(std::string& out, std::uint32_t unit, bool big) {
+    const char hi = static_cast<char>(unit >> 8);
+    const char lo = static_cast<char>(unit & 0xFF);
+    out += big ? hi : lo;
+    out += big ? lo : hi;
+}
+
+bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// The code point of the UTF-8 sequence at text[i], surrogates allowed; advances i. A
+// byte that starts no well-formed sequence gives U+FFFD and is passed alone.
+std::uint32_t nextCodePoint(const std::string& text, std::size_t& i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    std::size_t len = 0;
+    std::uint32_t cp = 0, min = 0;
+    if (lead < 0x80) {
+        ++i;
+        return lead;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        len = 2, cp = lead & 0x1F, min = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        len = 3, cp = lead & 0x0F, min = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        len = 4, cp = lead & 0x07, min = 0x10000;
+    }
+    if (len == 0 || i + len > text.size()) {
+        ++i;
+        return 0xFFFD;
+    }
+    for (std::size_t k = 1; k < len; ++k) {
+        if (!isContinuation(byte(i + k))) {
+            ++i;
+            return 0xFFFD;
+        }
+        cp = cp << 6 | (byte(i + k) & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF) {
+        ++i;
+        return 0xFFFD;
+    }
+    i += len;
+    return cp;
+}
+
+}  // namespace
+
+IniText decodeIni(std::string bytes) {
+    IniText result;
+    const bool little = bytes.compare(0, 2, kLittleMark) == 0;
+    const bool big = bytes.compare(0, 2, kBigMark) == 0;
+    if (!little && !big) {
+        result.text = std::move(bytes);
+        return result;
+    }
+    result.encoding = big ? IniEncoding::Utf16BE : IniEncoding::Utf16LE;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + 2;
+    const std::size_t units = (bytes.size() - 2) / 2;
+    if ((bytes.size() - 2) % 2 != 0) result.tail = bytes.substr(bytes.size() - 1);
+    const auto unitAt = [&](std::size_t k) -> std::uint32_t {
+        const unsigned a = p[2 * k], b = p[2 * k + 1];
+        return big ? (a << 8 | b) : (b << 8 | a);
+    };
+    result.text.reserve(units * 3 / 2);
+    for (std::size_t k = 0; k < units; ++k) {
+        std::uint32_t u = unitAt(k);
+        if (u >= 0xD800 && u <= 0xDBFF && k + 1 < units) {
+            const std::uint32_t next = unitAt(k + 1);
+            if (next >= 0xDC00 && next <= 0xDFFF) {
+                u = 0x10000 + ((u - 0xD800) << 10) + (next - 0xDC00);
+                ++k;
+            }
+        }
+        putUtf8(result.text, u);
+    }
+    return result;
+}
+
+std::string encodeIni(const IniText& text) {
+    if (text.encoding == IniEncoding::Bytes) return text.text + text.tail;
+    const bool big = text.encoding == IniEncoding::Utf16BE;
+    std::string out(big ? kBigMark : kLittleMark);
+    out.reserve(2 + text.text.size() * 2 + text.tail.size());
+    for (std::size_t i = 0; i < text.text.size();) {
+        const std::uint32_t cp = nextCodePoint(text.text, i);
+        if (cp >= 0x10000) {
+            putUnit(out, 0xD800 + ((cp - 0x10000) >> 10), big);
+            putUnit(out, 0xDC00 + ((cp - 0x10000) & 0x3FF), big);
+        } else {
+            putUnit(out, cp, big);
+        }
+    }
+    out += text.tail;
+    return out;
+}
+
+}  // namespace ravelo
