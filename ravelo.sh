@@ -2,12 +2,22 @@
 # ./ravelo.sh run    build Ravelo and start it with the shipped data
 # ./ravelo.sh test   build everything and run every test (what CI runs)
 # Installs missing Debian packages first; safe to run again. Never touches a user's
-# draw files or set.ini: the build only adds data/36.dat where none is there yet.
+# draw files or set.ini: a data folder the build makes gets the sample and its set.ini,
+# an existing one only a missing 36.dat.
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(cmake g++ make libgtest-dev libbenchmark-dev qt6-base-dev fonts-noto-cjk
-          clang libclang-rt-14-dev xdg-utils)
+# A window needs a display; say so instead of Qt's abort, before installing anything.
+if [ "${1:-}" = run ] && [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]; then
+    echo "ravelo.sh run: no display (DISPLAY and WAYLAND_DISPLAY are empty); start it from a desktop session" >&2
+    exit 1
+fi
+
+# What building and running the program needs; the tests, benchmarks, fuzzers and the
+# package check need the rest.
+packages=(cmake g++ make qt6-base-dev librsvg2-bin fonts-noto-cjk xdg-utils)
+[ "${1:-}" = run ] || packages+=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+                                 dpkg-dev file desktop-file-utils appstream strace)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -27,17 +37,21 @@ build() {  # build DIR [cmake options...]
 
 case "${1:-}" in
 run)
-    build build -DRAVELO_BUILD_UI=ON -DRAVELO_SANITIZE=OFF
+    # Only the program: no tests or benchmarks to configure or build.
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DRAVELO_BUILD_UI=ON -DRAVELO_SANITIZE=OFF \
+        -DRAVELO_BUILD_TESTS=OFF -DRAVELO_BUILD_BENCH=OFF >/dev/null
+    cmake --build build -j "$jobs" --target Ravelo
     exec build/Ravelo/Ravelo
     ;;
 test)
     # Everything, whatever an earlier configure left in the cache. A hung test fails
     # after 5 minutes instead of eating CI's time.
-    build build -DRAVELO_BUILD_UI=ON -DRAVELO_BUILD_BENCH=ON -DRAVELO_SANITIZE=OFF
+    build build -DRAVELO_BUILD_UI=ON -DRAVELO_BUILD_TESTS=ON -DRAVELO_BUILD_BENCH=ON \
+        -DRAVELO_SANITIZE=OFF
     ctest --test-dir build --output-on-failure --timeout 300 -j "$jobs"
     # Every test again under AddressSanitizer and UndefinedBehaviorSanitizer.
     build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAVELO_SANITIZE=ON \
-        -DRAVELO_BUILD_UI=ON -DRAVELO_BUILD_BENCH=OFF
+        -DRAVELO_BUILD_UI=ON -DRAVELO_BUILD_TESTS=ON -DRAVELO_BUILD_BENCH=OFF
     UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --test-dir build-asan --output-on-failure --timeout 300 -j "$jobs"
     # The readers of draw files and set.ini under libFuzzer, a minute each.
