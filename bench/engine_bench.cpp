@@ -93,7 +93,7 @@ void BM_Cycle(benchmark::State& state, int draws, Layout layout, Order order) {
     confirmCycle(folder, input, tally, warnings, store);
     for (auto _ : state) {
         confirmCycle(folder, input, tally, warnings, store);
-        benchmark::DoNotOptimize(tally.cellView(2, tally.rowCount() - 2).data());
+        benchmark::DoNotOptimize(tally.count(2, tally.rowCount() - 2));
     }
     if (!warnings.shown.empty() || tally.rowCount() != draws + 3 ||
         tally.colCount() != layout.groups + 2) {

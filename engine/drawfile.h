@@ -26,13 +26,16 @@ std::filesystem::path drawFilePath(const std::filesystem::path& dataFolder,
 // empty rows). Throws Error (table untouched) when the file or its tally would not fit
 // into the free memory: Linux overcommits, so running out would kill the process instead
 // of failing an allocation.
-void loaddata(const std::filesystem::path& drawFile, const std::string& aText, Ttally& tally);
-
-// What the memory check counts per draw: a cell per table column, plus the line's view
-// (already read, counted again as a margin) and its number's id. The file's text, read
-// by then, is counted before the read.
-inline constexpr std::uint64_t kTallyBytesPerCell = 8;
-inline constexpr std::uint64_t kTallyBytesPerLine = 16 + 4;
+//
+// The check counts every large block the load takes: the file's bytes, its decoded text
+// (up to 3 bytes a byte for a file that is neither plain UTF-8 nor valid), the line
+// views, the table's growth (4 bytes a cell), the long texts (a non-ASCII issue) and the
+// per-line data; all of it before the table changes, so a refused load changes nothing.
+//
+// The group columns are tallied by up to `threads` threads, 0 meaning as many as the
+// machine has (at most 8, and one for a small table); the table is the same for any count.
+void loaddata(const std::filesystem::path& drawFile, const std::string& aText, Ttally& tally,
+              unsigned threads = 0);
 
 // The memory free for a load in bytes, or nothing when the system does not tell (then
 // nothing is checked): MemAvailable from /proc/meminfo on Linux.

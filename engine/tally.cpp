@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <new>
+#include <ostream>
 #include <utility>
 
 #include "tallyrows.h"
 
 namespace ravelo {
+
+std::ostream& operator<<(std::ostream& os, const CellText& text) { return os << text.view(); }
 
 Ttally::Ttally() {
     setColCount(2);
@@ -15,6 +19,38 @@ Ttally::Ttally() {
 }
 
 Ttally::~Ttally() = default;
+
+std::optional<std::uint32_t> Ttally::directCode(std::string_view text) {
+    const std::size_t n = text.size();
+    if (n >= 1 && n <= 10 && (text[0] != '0' || n == 1)) {
+        std::uint64_t value = 0;
+        bool digits = true;
+        for (const char c : text) {
+            if (c < '0' || c > '9') {
+                digits = false;
+                break;
+            }
+            value = value * 10 + static_cast<unsigned>(c - '0');
+        }
+        if (digits && value <= kMaxNumber) return static_cast<std::uint32_t>(value);
+    }
+    if (n <= 3) {
+        std::uint32_t code = kInline | static_cast<std::uint32_t>(n) << 24;
+        for (std::size_t i = 0; i < n; ++i)
+            code |= static_cast<std::uint32_t>(static_cast<unsigned char>(text[i])) << (8 * i);
+        return code;
+    }
+    return std::nullopt;
+}
+
+std::uint64_t Ttally::pooledBytes(std::string_view text) {
+    if (directCode(text)) return 0;
+    // The pool's slot, and the text's own block when it is too long to sit in the slot:
+    // the size rounded up to the allocator's 16 bytes, with its 8-byte header.
+    std::uint64_t bytes = sizeof(std::string);
+    if (text.size() >= 16) bytes += (text.size() + 1 + 8 + 15) / 16 * 16;
+    return bytes;
+}
 
 void Ttally::setColCount(int count) {
     count = std::max(count, 0);
@@ -44,59 +80,71 @@ void Ttally::releaseRows(Column& column, int fromRow) {
     for (std::size_t r = fromRow; r < column.cells.size(); ++r) release(column.cells[r]);
 }
 
-std::string_view Ttally::view(const Cell& cell) const {
-    if (cell.len == kLong) {
-        std::uint32_t index;
-        std::memcpy(&index, cell.bytes, sizeof index);
-        return longTexts_[index];
-    }
-    return std::string_view(cell.bytes, cell.len);
-}
-
 void Ttally::release(Cell& cell) {
-    if (cell.len == kLong) {
-        std::uint32_t index;
-        std::memcpy(&index, cell.bytes, sizeof index);
+    if (isPooled(cell)) {
+        const std::uint32_t index = cell.code & kMaxPoolIndex;
         longTexts_[index] = std::string();
         freeLongTexts_.push_back(index);
     }
-    cell.len = 0;
+    cell = emptyCell();
 }
 
 void Ttally::store(Cell& cell, std::string_view text) {
-    if (text.size() <= sizeof cell.bytes) {
+    if (const std::optional<std::uint32_t> code = directCode(text)) {
         release(cell);
-        // An empty view may hold a null pointer, which memcpy must not get even for 0 bytes.
-        if (!text.empty()) std::memcpy(cell.bytes, text.data(), text.size());
-        cell.len = static_cast<std::uint8_t>(text.size());
+        cell.code = *code;
         return;
     }
-    if (cell.len == kLong) {  // reuse its slot
-        std::uint32_t index;
-        std::memcpy(&index, cell.bytes, sizeof index);
-        longTexts_[index].assign(text);
+    if (isPooled(cell)) {  // reuse its slot
+        longTexts_[cell.code & kMaxPoolIndex].assign(text);
         return;
     }
     std::uint32_t index;
     if (!freeLongTexts_.empty()) {
         index = freeLongTexts_.back();
-        freeLongTexts_.pop_back();
         longTexts_[index].assign(text);
+        freeLongTexts_.pop_back();
     } else {
+        if (longTexts_.size() > kMaxPoolIndex) throw std::bad_alloc();
         index = static_cast<std::uint32_t>(longTexts_.size());
         // Growing the pool may move a short pooled string that text points into.
         std::string copy(text);
         longTexts_.push_back(std::move(copy));
     }
-    std::memcpy(cell.bytes, &index, sizeof index);
-    cell.len = kLong;
+    cell.code = kPooled | index;
 }
 
-std::string Ttally::cell(int col, int row) const { return std::string(cellView(col, row)); }
+std::string Ttally::cell(int col, int row) const { return std::string(cellView(col, row).view()); }
 
-std::string_view Ttally::cellView(int col, int row) const {
-    if (!inside(col, row)) return {};
-    return view(columns_[col].cells[row]);
+CellText Ttally::cellView(int col, int row) const {
+    CellText text;
+    if (!inside(col, row)) return text;
+    const std::uint32_t code = columns_[col].cells[row].code;
+    if (code < kInline) {
+        text.size_ = static_cast<std::uint32_t>(
+            std::to_chars(text.digits_, text.digits_ + sizeof text.digits_, code).ptr -
+            text.digits_);
+    } else if (code < kPooled) {
+        text.size_ = code >> 24 & 0x3F;
+        for (std::uint32_t i = 0; i < text.size_; ++i)
+            text.digits_[i] = static_cast<char>(code >> (8 * i) & 0xFF);
+    } else {
+        const std::string& pooled = longTexts_[code & kMaxPoolIndex];
+        text.pooled_ = pooled.data();
+        text.size_ = static_cast<std::uint32_t>(pooled.size());
+    }
+    return text;
+}
+
+std::optional<std::uint32_t> Ttally::count(int col, int row) const {
+    if (!inside(col, row)) return std::nullopt;
+    const std::uint32_t code = columns_[col].cells[row].code;
+    if (code < kInline) return code;
+    return std::nullopt;
+}
+
+bool Ttally::isHit(int col, int row) const {
+    return inside(col, row) && columns_[col].cells[row].code == 0;
 }
 
 void Ttally::setCell(int col, int row, std::string_view text) {
@@ -108,7 +156,7 @@ void Ttally::setCell(int col, int row, std::string_view text) {
 void Ttally::copyRow(int fromRow, int toRow) {
     if (fromRow == toRow || fromRow < 0 || toRow < 0 || fromRow >= rows_ || toRow >= rows_) return;
     TallyUpdate update(*this);
-    for (int c = 0; c < colCount(); ++c) setCell(c, toRow, cellView(c, fromRow));
+    for (int c = 0; c < colCount(); ++c) setCell(c, toRow, cellView(c, fromRow).view());
 }
 
 int Ttally::colWidth(int col) const {
@@ -147,83 +195,63 @@ void Ttally::notifyLayout() {
     }
 }
 
-const Ttally::Cell* TallyRows::countCells() {
-    static const std::vector<Ttally::Cell> cells = [] {
-        std::vector<Ttally::Cell> made(kCountTexts, Ttally::emptyCell());
-        for (unsigned i = 0; i < made.size(); ++i) {
-            const char* end = std::to_chars(made[i].bytes, made[i].bytes + 4, i).ptr;
-            made[i].len = static_cast<std::uint8_t>(end - made[i].bytes);
-        }
-        return made;
-    }();
-    return cells.data();
+std::uint64_t TallyRows::growthBytes(const Ttally& tally, int rows) {
+    const std::size_t wanted = static_cast<std::size_t>(std::max(rows, 1));
+    std::uint64_t bytes = 0;
+    for (const auto& column : tally.columns_) {
+        if (column.cells.capacity() < wanted) bytes += wanted * sizeof(Ttally::Cell);
+    }
+    return bytes;
 }
 
-TallyRows::TallyRows(Ttally& tally, int rows) : tally_(tally) {
-    rows = std::max(rows, 1);
-    // Everything that can throw comes first, while every cell is still defined.
-    live_.reserve(tally.columns_.size());
-    for (auto& column : tally.columns_) {
-        if (column.cells.capacity() < static_cast<std::size_t>(rows)) column.cells.reserve(rows);
+TallyRows::TallyRows(Ttally& tally, int rows, std::size_t texts)
+    : tally_(tally), rows_(std::max(rows, 1)) {
+    for (auto& column : tally.columns_) column.cells.reserve(static_cast<std::size_t>(rows_));
+    headerIndex_.assign(tally.columns_.size(), 0);
+    std::size_t headers = 0;
+    for (const auto& column : tally.columns_)
+        headers += !column.cells.empty() && Ttally::isPooled(column.cells[0]);
+    if (headers + texts > Ttally::kMaxPoolIndex) throw std::bad_alloc();
+    pool_.reserve(headers + texts);
+    for (std::size_t c = 0; c < tally.columns_.size(); ++c) {
+        const auto& cells = tally.columns_[c].cells;
+        if (cells.empty() || !Ttally::isPooled(cells[0])) continue;
+        headerIndex_[c] = static_cast<std::uint32_t>(pool_.size());
+        pool_.push_back(tally.longTexts_[cells[0].code & Ttally::kMaxPoolIndex]);
     }
-    for (auto& column : tally.columns_) {
-        if (column.cells.size() > static_cast<std::size_t>(rows)) tally.releaseRows(column, rows);
+    next_ = static_cast<std::uint32_t>(pool_.size());
+}
+
+void TallyRows::begin() noexcept {
+    begun_ = true;
+    for (std::size_t c = 0; c < tally_.columns_.size(); ++c) {
+        auto& cells = tally_.columns_[c].cells;
+        if (cells.empty()) {
+            cells.resize(1, Ttally::emptyCell());  // after setRowCount(0); within the room
+        } else if (Ttally::isPooled(cells[0])) {
+            cells[0].code = Ttally::kPooled | headerIndex_[c];
+        }
+        cells.resize(static_cast<std::size_t>(rows_));  // no fill: within the room
     }
-    for (auto& column : tally.columns_) {
-        const bool hadHeader = !column.cells.empty();
-        live_.push_back(std::min(static_cast<int>(column.cells.size()), rows));
-        column.cells.resize(rows);  // no fill: every new cell is written before use
-        if (!hadHeader) column.cells[0] = Ttally::emptyCell();  // after setRowCount(0)
-    }
-    tally.rows_ = rows;
-    tally.notifyLayout();
+    tally_.longTexts_.swap(pool_);
+    tally_.freeLongTexts_.clear();
+    tally_.rows_ = rows_;
+    tally_.notifyLayout();
 }
 
 TallyRows::~TallyRows() {
-    if (finished_) return;
-    // Rows below the header may be half written: empty them all, then free every pooled
-    // text but the header's, the only cells left that can own one.
+    if (!begun_ || finished_) return;
+    // Not reached by loaddata, whose writing cannot fail; kept sound all the same: the
+    // staged texts stay unused in the pool.
     for (auto& column : tally_.columns_)
-        for (std::size_t r = 1; r < column.cells.size(); ++r) column.cells[r].len = 0;
-    try {
-        std::vector<bool> used(tally_.longTexts_.size(), false);
-        for (const auto& column : tally_.columns_) {
-            if (column.cells.empty() || column.cells[0].len != Ttally::kLong) continue;
-            const Ttally::Cell& header = column.cells[0];
-            std::uint32_t index;
-            std::memcpy(&index, header.bytes, sizeof index);
-            used[index] = true;
-        }
-        std::vector<std::uint32_t> free;
-        free.reserve(used.size());
-        for (std::uint32_t i = 0; i < used.size(); ++i) {
-            if (!used[i]) free.push_back(i);
-        }
-        for (const std::uint32_t i : free) tally_.longTexts_[i] = std::string();
-        tally_.freeLongTexts_.swap(free);
-    } catch (...) {
-        // Out of memory again: the texts of the emptied cells stay unused in the pool.
-    }
+        for (std::size_t r = 1; r < column.cells.size(); ++r) column.cells[r] = Ttally::emptyCell();
 }
 
 TallyRows::Column TallyRows::column(int col) {
     Column column;
     column.owner_ = this;
     column.cells_ = tally_.columns_[col].cells.data();
-    column.live_ = live_[col];
-    column.counts_ = countCells();
     return column;
-}
-
-void TallyRows::putSlow(Ttally::Cell& cell, bool live, std::string_view text) {
-    if (!live) cell.len = 0;
-    tally_.store(cell, text);
-}
-
-void TallyRows::putCountSlow(Ttally::Cell& cell, bool live, unsigned count) {
-    char text[16];
-    const char* end = std::to_chars(text, text + sizeof text, count).ptr;
-    putSlow(cell, live, std::string_view(text, static_cast<std::size_t>(end - text)));
 }
 
 TallyUpdate::TallyUpdate(Ttally& tally) : tally_(tally) { ++tally_.updateDepth_; }

@@ -5,8 +5,10 @@
 // discards the cells beyond it; raising it adds empty cells. A read returns exactly the
 // bytes last written (NUL included).
 //
-// Storage is compact: each cell is 8 bytes and holds texts of up to 7 bytes inline
-// (counts, issues, two-digit numbers: nearly every cell); longer texts (group headers,
+// Storage is compact and does not depend on what the cells hold: each cell is 4 bytes.
+// A text that is a non-negative integer in plain decimal form (a miss count, an issue
+// such as "2024001") is kept as the number and reads back as the same decimal text;
+// other texts of up to 3 bytes ("07", "") are kept inline; longer ones (group headers,
 // non-ASCII issues) live in a side pool. Columns are stored separately, so changing the
 // column count never moves the rows.
 //
@@ -16,6 +18,8 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +33,32 @@ public:
     // Counts, widths or many cells changed: everything shown may be stale.
     virtual void layoutChanged() = 0;
     virtual void currentRowChanged(int row) = 0;
+};
+
+// A cell's text as read: a number's decimal digits are made into the object itself, so
+// it stays valid when copied; a pooled text is viewed in place, valid until the next
+// change of the table.
+class CellText {
+public:
+    CellText() = default;
+    std::string_view view() const {
+        return pooled_ ? std::string_view(pooled_, size_) : std::string_view(digits_, size_);
+    }
+    const char* data() const { return pooled_ ? pooled_ : digits_; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    explicit operator std::string() const { return std::string(view()); }
+
+    friend bool operator==(const CellText& a, std::string_view b) { return a.view() == b; }
+    friend bool operator==(std::string_view a, const CellText& b) { return a == b.view(); }
+    friend bool operator!=(const CellText& a, std::string_view b) { return a.view() != b; }
+    friend std::ostream& operator<<(std::ostream& os, const CellText& text);
+
+private:
+    friend class Ttally;
+    const char* pooled_ = nullptr;
+    std::uint32_t size_ = 0;
+    char digits_[12] = {};
 };
 
 class Ttally {
@@ -51,8 +81,13 @@ public:
     void reserveRows(int count);
 
     std::string cell(int col, int row) const;
-    // Valid until the next change of the table.
-    std::string_view cellView(int col, int row) const;
+    CellText cellView(int col, int row) const;
+    // The cell's value when its text is a non-negative integer in plain decimal form
+    // (no sign, no leading zero) below 2^31: a miss count, a "30行统计" figure, or an
+    // issue made of digits. Costs no conversion.
+    std::optional<std::uint32_t> count(int col, int row) const;
+    // The cell reads "0": in a group column, the group was hit by that draw.
+    bool isHit(int col, int row) const;
     void setCell(int col, int row, std::string_view text);
     void copyRow(int fromRow, int toRow);
 
@@ -69,24 +104,32 @@ public:
 
     void setObserver(TallyObserver* observer) { observer_ = observer; }
 
+    // What a cell of the table costs, whatever it holds, and what a text beyond that
+    // costs in the pool (none for a number or a text of up to 3 bytes).
+    static constexpr std::uint64_t kCellBytes = 4;
+    static std::uint64_t pooledBytes(std::string_view text);
+
 private:
     friend class TallyUpdate;
     friend class TallyRows;  // loaddata's bulk path, tallyrows.h
 
+    // code < kInline: the number itself. kInline | length << 24 | up to 3 bytes: a short
+    // text. kPooled | index: a text in longTexts_.
     struct Cell {
         // Left undefined, so that TallyRows can grow a column without filling it.
         Cell() noexcept {}
-        // len 0..7: the text is inline in bytes; kLong: bytes hold an index into longTexts_.
-        char bytes[7];
-        std::uint8_t len;
+        explicit Cell(std::uint32_t c) noexcept : code(c) {}
+        std::uint32_t code;
     };
-    static Cell emptyCell() {
-        Cell cell;
-        for (char& byte : cell.bytes) byte = 0;
-        cell.len = 0;
-        return cell;
-    }
-    static constexpr std::uint8_t kLong = 0xFF;
+    static constexpr std::uint32_t kInline = 0x80000000u;
+    static constexpr std::uint32_t kPooled = 0xC0000000u;
+    static constexpr std::uint32_t kMaxNumber = kInline - 1;
+    static constexpr std::uint32_t kMaxPoolIndex = ~kPooled;
+    static Cell emptyCell() { return Cell(kInline); }
+    static bool isPooled(Cell cell) { return cell.code >= kPooled; }
+    // The code for text when it needs no pool.
+    static std::optional<std::uint32_t> directCode(std::string_view text);
+
     struct Column {
         std::vector<Cell> cells;
         int width = kDefaultColWidth;
@@ -97,7 +140,6 @@ private:
     }
     void store(Cell& cell, std::string_view text);
     void release(Cell& cell);
-    std::string_view view(const Cell& cell) const;
     void releaseRows(Column& column, int fromRow);
     void notifyCell(int col, int row);
     void notifyLayout();

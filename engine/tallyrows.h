@@ -1,10 +1,20 @@
 // loaddata's bulk path into Ttally, internal to the engine. A load rewrites millions of
 // cells; going through setCell would fill every new row with empty cells first and check,
-// release and notify per cell. TallyRows instead sizes the columns once, unfilled, and
-// writes each cell straight into place, counts from a table of ready-made texts.
+// release and notify per cell. TallyRows instead works in two phases:
+//
+// - preparing (the constructor and stage()): everything that can fail, the column room
+//   and a new pool of long texts, while the table stays exactly as it was;
+// - writing (begin() to finish()): nothing allocates or fails; the row count is set,
+//   every cell below the header is written straight into place, exactly once.
+//
+// Cells below the header own no pooled text once begin() has run: the new pool holds the
+// headers and the staged texts only, so group columns can be written from several
+// threads at once, each column by one thread.
 #pragma once
 
-#include <cstring>
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,71 +24,67 @@ namespace ravelo {
 
 class TallyRows {
 public:
-    static constexpr unsigned kCountTexts = 10000;  // "0" .. "9999" ready-made
+    // The memory the table's columns must grow by to hold `rows` rows.
+    static std::uint64_t growthBytes(const Ttally& tally, int rows);
 
-    // The row count becomes `rows` (at least 1). Until finish(), every cell below the
-    // header is undefined: each must be written exactly once, through column(), and
-    // nothing else may touch those rows meanwhile. Row 0 stays as it is.
-    TallyRows(Ttally& tally, int rows);
-    // Unfinished (an error came between): every row below the header is left empty.
-    ~TallyRows();
+    // Reserves room for `rows` rows (at least 1) in every column and for the header
+    // texts plus `texts` staged ones in a new pool. Throws std::bad_alloc; changes
+    // nothing visible.
+    TallyRows(Ttally& tally, int rows, std::size_t texts);
     TallyRows(const TallyRows&) = delete;
     TallyRows& operator=(const TallyRows&) = delete;
 
+    // Preparing only: keeps a copy of a text that needs the pool; written in order by
+    // putStaged(). Within the count given to the constructor.
+    void stage(std::string_view text) { pool_.emplace_back(text); }
+
+    // Writing from here on: the row count becomes `rows`; every cell below the header is
+    // undefined until written, and each must be written. Row 0 stays as it is.
+    void begin() noexcept;
+
+    // A text's code when it needs no pool; what put() stores.
+    static std::optional<std::uint32_t> directCode(std::string_view text) {
+        return Ttally::directCode(text);
+    }
+
     class Column {
     public:
-        void put(int row, std::string_view text) {
-            Ttally::Cell& cell = cells_[row];
-            if (text.size() > sizeof cell.bytes || holdsLong(row)) {
-                owner_->putSlow(cell, row < live_, text);
-                return;
-            }
-            copyShort(cell, text);
+        // A code from directCode(), or the next staged text.
+        void putCode(int row, std::optional<std::uint32_t> code) {
+            cells_[row].code = code ? *code : owner_->nextStaged();
         }
-        void putCount(int row, unsigned count) {
-            if (count >= kCountTexts || holdsLong(row)) {
-                owner_->putCountSlow(cells_[row], row < live_, count);
-                return;
-            }
-            cells_[row] = counts_[count];
+        // A text that needs no pool (Ttally::pooledBytes gives 0), or the next staged one.
+        void put(int row, std::string_view text) {
+            const std::optional<std::uint32_t> code = Ttally::directCode(text);
+            cells_[row].code = code ? *code : owner_->nextStaged();
+        }
+        void putCount(int row, std::uint32_t count) { cells_[row].code = count; }
+        void putEmpty(int from, int to) {
+            for (int row = from; row < to; ++row) cells_[row].code = Ttally::kInline;
         }
 
     private:
         friend class TallyRows;
-        // Rows below live_ still hold a cell of the earlier table, which may own a pooled text.
-        bool holdsLong(int row) const { return row < live_ && cells_[row].len == Ttally::kLong; }
-        // A call to memcpy per cell would cost more than the copy.
-        static void copyShort(Ttally::Cell& cell, std::string_view text) {
-            const char* p = text.data();
-            const std::size_t n = text.size();
-            if (n >= 4) {
-                std::memcpy(cell.bytes, p, 4);
-                std::memcpy(cell.bytes + n - 4, p + n - 4, 4);
-            } else if (n >= 2) {
-                std::memcpy(cell.bytes, p, 2);
-                std::memcpy(cell.bytes + n - 2, p + n - 2, 2);
-            } else if (n == 1) {
-                cell.bytes[0] = p[0];
-            }
-            cell.len = static_cast<std::uint8_t>(n);
-        }
-
         TallyRows* owner_ = nullptr;
         Ttally::Cell* cells_ = nullptr;
-        int live_ = 0;
-        const Ttally::Cell* counts_ = nullptr;
     };
 
-    Column column(int col);  // 0 <= col < the column count
-    void finish() { finished_ = true; }
+    Column column(int col);  // 0 <= col < the column count, after begin()
+    // The header's text, readable in either phase.
+    CellText header(int col) const { return tally_.cellView(col, 0); }
+    void finish() noexcept { finished_ = true; }
+    // Unfinished after begin(): every row below the header is left empty.
+    ~TallyRows();
 
 private:
-    static const Ttally::Cell* countCells();
-    void putSlow(Ttally::Cell& cell, bool live, std::string_view text);
-    void putCountSlow(Ttally::Cell& cell, bool live, unsigned count);
+    std::uint32_t nextStaged() { return Ttally::kPooled | next_++; }
 
     Ttally& tally_;
-    std::vector<int> live_;  // per column, rows kept from the earlier table
+    int rows_;
+    std::vector<std::string> pool_;           // the headers' texts first, then the staged ones
+    std::vector<std::uint32_t> headerIndex_;  // per column, its header's slot in pool_
+    std::uint32_t next_ = 0;
+    bool begun_ = false;
     bool finished_ = false;
 };
 

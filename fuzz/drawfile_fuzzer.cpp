@@ -162,13 +162,13 @@ void checkTable(const Ttally& tally, const std::vector<std::string>& header,
     for (int c = 2; c < cols; ++c) {
         unsigned misses = 0;
         for (int k = 1; k <= n; ++k) {
-            const std::string_view cell = tally.cellView(c, k);
+            const CellText cell = tally.cellView(c, k);
             if (c - 2 >= groups) {
                 CHECK(cell.empty());
                 continue;
             }
-            const std::string_view number = tally.cellView(1, k);
-            const bool hit = !number.empty() && header[c].find(number) != std::string::npos;
+            const CellText number = tally.cellView(1, k);
+            const bool hit = !number.empty() && header[c].find(number.view()) != std::string::npos;
             misses = hit ? 0 : misses + 1;
             CHECK(cell == std::to_string(misses));
         }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -19,7 +20,16 @@ namespace {
     throw FileOpenError("Cannot open file \"" + path.string() + "\". " + std::strerror(err));
 }
 
-std::string readWholeFile(const std::filesystem::path& path) {
+using Use = MemoryLedger::Use;
+
+void acquire(MemoryLedger* ledger, std::uint64_t bytes, Use use) {
+    if (ledger) ledger->acquire(bytes, use);
+}
+void release(MemoryLedger* ledger, std::uint64_t bytes) {
+    if (ledger) ledger->release(bytes);
+}
+
+std::string readWholeFile(const std::filesystem::path& path, MemoryLedger* ledger) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throwOpenError(path, errno);
 
@@ -34,7 +44,9 @@ std::string readWholeFile(const std::filesystem::path& path) {
     if (S_ISDIR(st.st_mode)) throwOpenError(path, EISDIR);
 
     // The size is only a hint: special files report 0 and a file may grow meanwhile.
-    std::string bytes(st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0, '\0');
+    const std::size_t size = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+    acquire(ledger, size, Use::FileBytes);
+    std::string bytes(size, '\0');
     std::size_t used = 0;
     for (;;) {
         ssize_t got;
@@ -45,6 +57,7 @@ std::string readWholeFile(const std::filesystem::path& path) {
             char chunk[65536];
             got = ::read(fd, chunk, sizeof chunk);
             if (got > 0) {
+                acquire(ledger, static_cast<std::size_t>(got), Use::FileBytes);
                 bytes.append(chunk, static_cast<std::size_t>(got));
                 used = bytes.size();
             }
@@ -130,7 +143,7 @@ std::size_t validPrefix(const unsigned char* p, std::size_t n) {
 std::string repairUtf8(const char* data, std::size_t n, std::size_t goodPrefix) {
     const auto* p = reinterpret_cast<const unsigned char*>(data);
     std::string out;
-    out.reserve(n + n / 8 + 16);
+    out.reserve(n * 3 + 16);  // the worst case at once: every byte replaced
     std::size_t i = 0;
     while (i < n) {
         const std::size_t run = i == 0 ? goodPrefix : validPrefix(p + i, n - i);
@@ -164,7 +177,7 @@ char* putUtf8(char* out, std::uint32_t cp) {
     return out;
 }
 
-std::string utf16ToUtf8(const char* data, std::size_t n, bool bigEndian) {
+std::string utf16ToUtf8(const char* data, std::size_t n, bool bigEndian, MemoryLedger* ledger) {
     const auto* p = reinterpret_cast<const unsigned char*>(data);
     const std::size_t units = n / 2;
     auto unitAt = [&](std::size_t k) -> std::uint32_t {
@@ -173,6 +186,7 @@ std::string utf16ToUtf8(const char* data, std::size_t n, bool bigEndian) {
     };
 
     // A unit yields at most 3 bytes (a pair yields 4 from two units), an odd byte 3.
+    acquire(ledger, units * 3 + 3, Use::DecodedText);
     std::string out(units * 3 + 3, '\0');
     char* o = out.data();
     for (std::size_t k = 0; k < units; ++k) {
@@ -194,7 +208,8 @@ std::string utf16ToUtf8(const char* data, std::size_t n, bool bigEndian) {
 }
 
 // Turns the file's bytes into UTF-8 where they lie; valid UTF-8 stays untouched.
-void decodeInPlace(std::string& bytes) {
+void decodeInPlace(std::string& bytes, MemoryLedger* ledger) {
+    const std::size_t raw = bytes.size();
     if (startsWith(bytes, "\xEF\xBB\xBF")) {
         const char* body = bytes.data() + 3;
         const std::size_t n = bytes.size() - 3;
@@ -202,15 +217,27 @@ void decodeInPlace(std::string& bytes) {
         if (good == n) {
             bytes.erase(0, 3);
         } else {
+            acquire(ledger, n * 3 + 16, Use::DecodedText);
             bytes = repairUtf8(body, n, good);
+            release(ledger, raw);
         }
     } else if (startsWith(bytes, "\xFF\xFE")) {
-        bytes = utf16ToUtf8(bytes.data() + 2, bytes.size() - 2, false);
+        bytes = utf16ToUtf8(bytes.data() + 2, bytes.size() - 2, false, ledger);
+        release(ledger, raw);
     } else if (startsWith(bytes, "\xFE\xFF")) {
-        bytes = utf16ToUtf8(bytes.data() + 2, bytes.size() - 2, true);
+        bytes = utf16ToUtf8(bytes.data() + 2, bytes.size() - 2, true, ledger);
+        release(ledger, raw);
     } else {
         const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-        if (validPrefix(p, bytes.size()) != bytes.size()) bytes = gb18030ToUtf8(bytes);
+        if (validPrefix(p, bytes.size()) != bytes.size()) {
+            // The converter starts at 1.5 bytes a byte and doubles when that is short (a
+            // rejected byte gives 3): counted at its worst, then at what it kept.
+            const std::uint64_t worst = (raw + raw / 2 + 16) + (raw * 3 + 32);
+            acquire(ledger, worst, Use::DecodedText);
+            bytes = gb18030ToUtf8(bytes);
+            release(ledger, worst + raw);
+            acquire(ledger, bytes.capacity(), Use::DecodedText);
+        }
     }
 }
 
@@ -245,7 +272,7 @@ bool isAscii(const char* p, std::size_t n) {
 
 }  // namespace
 
-std::vector<std::string_view> splitLines(std::string_view text) {
+std::vector<std::string_view> splitLines(std::string_view text, MemoryLedger* ledger) {
     std::vector<std::string_view> lines;
     if (text.empty()) return lines;
 
@@ -254,6 +281,7 @@ std::vector<std::string_view> splitLines(std::string_view text) {
     // Counting LFs costs one fast pass and spares the reallocations; CR-only files are rare.
     std::size_t breaks = countByte(p, end, '\n');
     if (breaks == 0) breaks = countByte(p, end, '\r');
+    acquire(ledger, (breaks + 1) * sizeof(std::string_view), Use::LineViews);
     lines.reserve(breaks + 1);
 
     // The next CR and LF are found with memchr and remembered until passed, so each byte
@@ -272,19 +300,19 @@ std::vector<std::string_view> splitLines(std::string_view text) {
     return lines;
 }
 
-TextLines decodeTextLines(std::string bytes) {
+TextLines decodeTextLines(std::string bytes, MemoryLedger* ledger) {
     TextLines result;
     result.text = std::move(bytes);
-    decodeInPlace(result.text);
+    decodeInPlace(result.text, ledger);
     // The views must survive moving the result; a short string kept in place inside the
     // object would move with it, so make sure the text lives on the heap.
     if (result.text.capacity() < 64) result.text.reserve(64);
-    result.lines = splitLines(result.text);
+    result.lines = splitLines(result.text, ledger);
     return result;
 }
 
-TextLines readTextLines(const std::filesystem::path& path) {
-    return decodeTextLines(readWholeFile(path));
+TextLines readTextLines(const std::filesystem::path& path, MemoryLedger* ledger) {
+    return decodeTextLines(readWholeFile(path, ledger), ledger);
 }
 
 std::string_view utf8Mid(std::string_view text, std::size_t first, std::size_t count) {

@@ -8,6 +8,7 @@
 // character. A plain ASCII or UTF-8 file is not copied for decoding.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -27,14 +28,24 @@ struct TextLines {
     std::vector<std::string_view> lines;  // views into text, without line breaks
 };
 
+// Told of every large block a read takes before taking it, and of each it gives back;
+// acquire throws to refuse the read. The figures are the blocks' sizes as requested.
+class MemoryLedger {
+public:
+    enum class Use { FileBytes, DecodedText, LineViews };
+    virtual ~MemoryLedger() = default;
+    virtual void acquire(std::uint64_t bytes, Use use) = 0;
+    virtual void release(std::uint64_t bytes) = 0;
+};
+
 // Throws FileOpenError when the file is missing, is a directory or cannot be read.
-TextLines readTextLines(const std::filesystem::path& path);
+TextLines readTextLines(const std::filesystem::path& path, MemoryLedger* ledger = nullptr);
 
 // The decoding and splitting alone, for bytes already in memory.
-TextLines decodeTextLines(std::string bytes);
+TextLines decodeTextLines(std::string bytes, MemoryLedger* ledger = nullptr);
 
 // Splits UTF-8 text into lines by the rules above; the views point into text.
-std::vector<std::string_view> splitLines(std::string_view text);
+std::vector<std::string_view> splitLines(std::string_view text, MemoryLedger* ledger = nullptr);
 
 // The first `count` characters (code points) of UTF-8 text starting at character
 // `first` (counted from 0); shorter or empty when the text ends sooner.

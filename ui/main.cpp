@@ -341,7 +341,7 @@ void Tmain_::Timer1Timer() {
 
 void Tmain_::RzStringGrid1DrawCell(QPainter& painter, const QRect& rect, int col, int row) const {
     const int rows = tally_.rowCount();
-    const std::string_view cell = tally_.cellView(col, row);
+    const ravelo::CellText cell = tally_.cellView(col, row);
     const QString text = QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size()));
 
     QColor background = kWhite;
@@ -354,7 +354,7 @@ void Tmain_::RzStringGrid1DrawCell(QPainter& painter, const QRect& rect, int col
     const bool drawRow = row >= 1 && row <= rows - 3;
     if (col >= 2 && drawRow) {
         if (row % 2 == 1) background = kStripeBlue;
-        if (text == QLatin1String("0")) {
+        if (tally_.isHit(col, row)) {
             background = kHitBlue;
             pen = kWhite;
         } else {

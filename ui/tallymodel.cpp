@@ -12,7 +12,7 @@ TallyModel::TallyModel(ravelo::Ttally& tally, QObject* parent)
 TallyModel::~TallyModel() { tally_.setObserver(nullptr); }
 
 QString TallyModel::text(int col, int row) const {
-    const std::string_view cell = tally_.cellView(col, row);
+    const ravelo::CellText cell = tally_.cellView(col, row);
     return QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size()));
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "codec.h"
 #include "engine/fakes.h"
 #include "errors.h"
@@ -242,6 +244,69 @@ TEST(DrawFilePath, namesAFileInsideTheDataFolderOnly) {
          std::vector<std::string>{"../36", "..", "a/b", "/etc/passwd", "sub\\36", "C:36",
                                   std::string("3\0/6", 4), std::string("36\0", 3)}) {
         EXPECT_THROW(drawFilePath(data, bad), Error) << bad;
+    }
+}
+
+}  // namespace
+}  // namespace ravelo
+
+namespace ravelo {
+namespace {
+
+// A random draw file: mostly well-formed lines, some with other numbers, Chinese issues,
+// short or empty lines, so that every kind of cell (number, inline, pooled) turns up.
+std::string randomDrawFile(std::mt19937& random, int draws) {
+    static const char* const kOdd[] = {
+        "",          "2024",         "二〇二四年第一期 07", "0012345 1",
+        "2024001 x", "2024001 号码", "2024001 07 extra",    "2024001\t07"};
+    std::string text;
+    for (int i = 0; i < draws; ++i) {
+        if (random() % 10 == 0) {
+            text += kOdd[random() % std::size(kOdd)];
+        } else {
+            text += std::to_string(2000000 + random() % 100000) + " " +
+                    numberLabel(static_cast<int>(1 + random() % 50));
+        }
+        text += random() % 2 ? "\r\n" : "\n";
+    }
+    return text;
+}
+
+// Loads that tally with several threads must give the very table one thread gives, for
+// every layout, into a new table and over an earlier one.
+TEST(ParallelTally, givesTheSameTableAsOneThread) {
+    testing::TempDir dir;
+    std::mt19937 random(20261224);
+    struct Layout {
+        const char *x, *a, *b;
+    };
+    const Layout layouts[] = {
+        {"50", "50", "1"}, {"36", "6", "6"}, {"10", "5", "2"}, {"48", "16", "3"}};
+    for (int round = 0; round < 12; ++round) {
+        const Layout& layout = layouts[round % std::size(layouts)];
+        const int draws = round == 0 ? 0 : static_cast<int>(random() % 5000);
+        dir.write("f.dat", randomDrawFile(random, draws));
+        dir.write("earlier.dat", randomDrawFile(random, static_cast<int>(random() % 3000)));
+        const Order order = round % 3 == 0 ? Order::Interval : Order::Sequential;
+        Rows expected;
+        for (const unsigned threads : {1u, 2u, 3u, 8u}) {
+            for (const bool over : {false, true}) {
+                Ttally tally;
+                testing::setUpLikeTheMainWindow(tally);
+                testing::RecordingWarnings warnings;
+                testing::RecordingStore store;
+                gridcol(layout.x, layout.a, layout.b, order, tally, warnings, store);
+                if (over) loaddata(dir / "earlier.dat", layout.a, tally, threads);
+                loaddata(dir / "f.dat", layout.a, tally, threads);
+                if (expected.empty()) {
+                    expected = testing::snapshot(tally);
+                    continue;
+                }
+                ASSERT_EQ(testing::snapshot(tally), expected)
+                    << "round " << round << ", " << threads << " threads"
+                    << (over ? ", reload" : "");
+            }
+        }
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/fakes.h"
 
 namespace ravelo {
@@ -126,6 +128,49 @@ TEST(Tally, changes_areReportedPerCellOrOnceInsideAnUpdate) {
     EXPECT_TRUE(observer.cells.empty());
     EXPECT_EQ(observer.layouts, 1);
     EXPECT_EQ(observer.currentRows, std::vector<int>{999});
+}
+
+}  // namespace
+}  // namespace ravelo
+
+namespace ravelo {
+namespace {
+
+// Each text reads back exactly, and only plain decimal integers below 2^31 count as
+// numbers: the storage must never turn "07" into "7" nor lose a digit.
+struct StoredText {
+    std::string text;
+    std::optional<std::uint32_t> count;
+};
+
+class TallyNumberTest : public ::testing::TestWithParam<StoredText> {};
+
+TEST_P(TallyNumberTest, readsBackItsTextAndCountsOnlyPlainNumbers) {
+    Ttally tally;
+    tally.setCell(1, 1, "a long pooled text first, to be replaced");
+    tally.setCell(1, 1, GetParam().text);
+    EXPECT_EQ(tally.cell(1, 1), GetParam().text);
+    EXPECT_EQ(tally.count(1, 1), GetParam().count);
+    EXPECT_EQ(tally.isHit(1, 1), GetParam().text == "0");
+    tally.copyRow(1, 0);
+    EXPECT_EQ(tally.cell(1, 0), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TallyNumberTest,
+    ::testing::Values(StoredText{"0", 0}, StoredText{"7", 7}, StoredText{"2024001", 2024001},
+                      StoredText{"2147483647", 2147483647u}, StoredText{"2147483648", {}},
+                      StoredText{"99999999999", {}}, StoredText{"07", {}}, StoredText{"0123", {}},
+                      StoredText{"00", {}}, StoredText{"-1", {}}, StoredText{"+1", {}},
+                      StoredText{" 1", {}}, StoredText{"1 ", {}}, StoredText{"", {}},
+                      StoredText{"１", {}}, StoredText{"号", {}},
+                      StoredText{std::string("1\0", 2), {}}),
+    [](const auto& info) { return "text_" + std::to_string(info.index); });
+
+TEST(Tally, countOutsideTheTable_isNone) {
+    Ttally tally;
+    EXPECT_EQ(tally.count(5, 5), std::nullopt);
+    EXPECT_FALSE(tally.isHit(-1, 0));
 }
 
 }  // namespace
