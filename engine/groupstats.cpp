@@ -12,8 +12,6 @@ namespace ravelo {
 
 namespace {
 
-bool isHit(std::string_view cell) { return cell.size() == 1 && cell[0] == '0'; }
-
 // The layout the table's header shows, when it is the one the texts name.
 bool headerIsLayoutOf(const Ttally& tally, const CycleInput& input) {
     const std::optional<int> x = tryStrToInt(input.xText);
@@ -21,7 +19,8 @@ bool headerIsLayoutOf(const Ttally& tally, const CycleInput& input) {
     const std::optional<int> b = tryStrToInt(input.bText);
     const int groups = tally.colCount() - 2;
     if (!x || !a || !b || groups < 1 || *a != groups) return false;
-    const std::string_view first = tally.cellView(2, 0);
+    const CellText header = tally.cellView(2, 0);
+    const std::string_view first = header.view();
     const auto labels = std::count(first.begin(), first.end(), '.') + 1;
     return *b == labels && static_cast<long long>(*a) * *b == *x;
 }
@@ -47,7 +46,7 @@ std::vector<int> missCounts(const Ttally& tally, int column, int draws) {
     std::vector<int> counts(static_cast<std::size_t>(std::max(draws, 0)));
     int misses = 0;
     for (int k = 1; k <= draws; ++k) {
-        misses = isHit(tally.cellView(column, k)) ? 0 : misses + 1;
+        misses = tally.isHit(column, k) ? 0 : misses + 1;
         counts[k - 1] = misses;
     }
     return counts;
@@ -73,7 +72,7 @@ std::vector<GroupStats> groupStats(const Ttally& tally, const CycleInput& input)
         s.expectedHits = n * share;
         int misses = 0;
         for (int k = 1; k <= n; ++k) {
-            if (isHit(tally.cellView(c, k))) {
+            if (tally.isHit(c, k)) {
                 misses = 0;
                 ++s.hits;
                 if (k >= recentFrom) ++s.recentHits;

@@ -52,6 +52,8 @@ public:
     friend bool operator==(const CellText& a, std::string_view b) { return a.view() == b; }
     friend bool operator==(std::string_view a, const CellText& b) { return a == b.view(); }
     friend bool operator!=(const CellText& a, std::string_view b) { return a.view() != b; }
+    friend bool operator==(const CellText& a, const CellText& b) { return a.view() == b.view(); }
+    friend bool operator!=(const CellText& a, const CellText& b) { return a.view() != b.view(); }
     friend std::ostream& operator<<(std::ostream& os, const CellText& text);
 
 private:
