@@ -20,6 +20,7 @@
 #include "cycle.h"
 #include "editor.h"
 #include "hlp.h"
+#include "rapidfirebutton.h"
 #include "settings.h"
 #include "tallygrid.h"
 #include "uifont.h"
@@ -78,7 +79,7 @@ QIcon stripIcon(const QString& resource) {
 
 QToolButton* makeImageButton(const char* name, const QString& hint, const QString& strip,
                              const QRect& geometry, QWidget* parent) {
-    auto* button = new QToolButton(parent);
+    auto* button = new RapidFireButton(parent);
     button->setObjectName(QLatin1String(name));
     button->setGeometry(geometry);
     button->setAutoRaise(true);
@@ -88,7 +89,6 @@ QToolButton* makeImageButton(const char* name, const QString& hint, const QStrin
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::NoFocus);
     // Held down: a click after 400 ms, then one every 100 ms.
-    button->setAutoRepeat(true);
     button->setAutoRepeatDelay(400);
     button->setAutoRepeatInterval(100);
     return button;
@@ -179,6 +179,8 @@ void Tmain_::createControls() {
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(510, 13, 60, 25);
     Button1->setCursor(Qt::PointingHandCursor);
+    // The window's default button: Enter in a field confirms, as in a dialog.
+    Button1->setDefault(true);
 
     auto* lower = new QVBoxLayout(RzPanel2);
     lower->setContentsMargins(0, 0, 0, 0);
@@ -221,6 +223,7 @@ void Tmain_::createControls() {
     for (QLineEdit* field : {LabeledEdit1, LabeledEdit2, LabeledEdit3}) {
         field->installEventFilter(this);
         connect(field, &QLineEdit::textChanged, this, &Tmain_::LabeledEdit1Change);
+        connect(field, &QLineEdit::returnPressed, Button1, &QPushButton::click);
     }
     connect(Button1, &QPushButton::clicked, this, &Tmain_::Button1Click);
     connect(btn_open, &QToolButton::clicked, this, &Tmain_::btn_openClick);

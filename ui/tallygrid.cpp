@@ -9,11 +9,14 @@
 #include <QProxyStyle>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <algorithm>
 
 namespace {
 
 const QColor kGridLine(212, 208, 200);
+// How long the note of a copy stays up.
+constexpr int kCopyNoticeMs = 2000;
 
 // The grid's lines, and white wherever a header has no section, as around the cells.
 class GridStyle : public QProxyStyle {
@@ -91,6 +94,8 @@ TallyGrid::TallyGrid(ravelo::Ttally& tally, QWidget* parent)
     setCornerButtonEnabled(false);
     setWordWrap(false);
     setFrameShape(QFrame::NoFrame);
+    // Tab leaves the grid for the next control instead of moving the current cell.
+    setTabKeyNavigation(false);
 
     corner_ = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
     if (corner_) corner_->installEventFilter(this);
@@ -177,22 +182,20 @@ QRect TallyGrid::cellRect(int col, int row) const {
     return rect;
 }
 
+QRect TallyGrid::selectionBounds() const {
+    QRect bounds;
+    for (const QModelIndex& index : selectionModel()->selectedIndexes())
+        bounds |= QRect(index.column(), index.row(), 1, 1);
+    return bounds;
+}
+
 QString TallyGrid::selectedText() const {
-    const QModelIndexList selected = selectionModel()->selectedIndexes();
-    if (selected.isEmpty()) return {};
-    int top = selected.first().row(), bottom = top;
-    int left = selected.first().column(), right = left;
-    for (const QModelIndex& index : selected) {
-        top = std::min(top, index.row());
-        bottom = std::max(bottom, index.row());
-        left = std::min(left, index.column());
-        right = std::max(right, index.column());
-    }
+    const QRect bounds = selectionBounds();
     QString text;
-    for (int r = top; r <= bottom; ++r) {
-        if (r > top) text += QLatin1Char('\n');
-        for (int c = left; c <= right; ++c) {
-            if (c > left) text += QLatin1Char('\t');
+    for (int r = bounds.top(); r <= bounds.bottom(); ++r) {
+        if (r > bounds.top()) text += QLatin1Char('\n');
+        for (int c = bounds.left(); c <= bounds.right(); ++c) {
+            if (c > bounds.left()) text += QLatin1Char('\t');
             const QModelIndex index = model_->index(r, c);
             if (selectionModel()->isSelected(index)) text += model_->text(c + 1, r + 1);
         }
@@ -200,9 +203,29 @@ QString TallyGrid::selectedText() const {
     return text;
 }
 
+void TallyGrid::copySelection() {
+    const QRect bounds = selectionBounds();
+    QApplication::clipboard()->setText(selectedText());
+    if (bounds.isEmpty()) return;
+    // The selection is never painted, so say what went to the clipboard, briefly.
+    const QString done =
+        QStringLiteral("已复制 %1 行 × %2 列").arg(bounds.height()).arg(bounds.width());
+    QRect at = visualRect(currentIndex()) & viewport()->rect();
+    if (at.isEmpty()) at = viewport()->rect();
+    QToolTip::showText(viewport()->mapToGlobal(at.center()), done, viewport(), {}, kCopyNoticeMs);
+}
+
 void TallyGrid::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Copy)) {
-        QApplication::clipboard()->setText(selectedText());
+        copySelection();
+        event->accept();
+        return;
+    }
+    // Ctrl+Tab too leaves the grid: Tab and Shift+Tab never come here.
+    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+        const bool back =
+            event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+        QWidget::focusNextPrevChild(!back);
         event->accept();
         return;
     }

@@ -5,8 +5,9 @@
 // and the corner included, is painted by the one CellPainter, given the cell's rectangle
 // without its grid line and its table column and row; selection and focus are never
 // painted. Column widths and the row height follow the table; cells cannot be edited and
-// sections cannot be resized. Ctrl+C copies the selected cells as tab-separated lines.
-// A new current row of the table is scrolled into view.
+// sections cannot be resized. Ctrl+C copies the selected cells as tab-separated lines and
+// says so in a tooltip that goes away by itself. Tab, Shift+Tab and Ctrl+Tab move the focus
+// on to the next or previous control. A new current row of the table is scrolled into view.
 #pragma once
 
 #include <QTableView>
@@ -34,6 +35,9 @@ public:
     // The text Ctrl+C puts on the clipboard: the rows of the selection's bounding
     // rectangle joined by newlines, their cells by tabs, unselected cells empty.
     QString selectedText() const;
+    // Puts selectedText() on the clipboard and shows "已复制 N 行 × M 列" at the grid for a
+    // moment, N × M being the selection's bounding rectangle.
+    void copySelection();
 
     // The fixed cells' painting; also used by the headers.
     void paintFixedCell(QPainter& painter, const QRect& section, int col, int row) const;
@@ -47,6 +51,8 @@ protected:
 private:
     void applyTableLayout();
     void showRow(int row);
+    // The selection's bounding rectangle in model coordinates; empty without a selection.
+    QRect selectionBounds() const;
 
     TallyModel* model_;
     QAbstractButton* corner_ = nullptr;

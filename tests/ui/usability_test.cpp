@@ -1,0 +1,220 @@
+// The main window under the keyboard and the mouse: held image buttons that open a modal
+// window, Tab through the grid, Enter in the fields, the note shown after a copy.
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolTip>
+
+#include "hlp.h"
+#include "rapidfirebutton.h"
+#include "uitest.h"
+
+using namespace uitest;
+
+class TestUsability : public QObject {
+    Q_OBJECT
+
+private slots:
+    void heldButton_repeatsWhileItKeepsTheMouse_data();
+    void heldButton_repeatsWhileItKeepsTheMouse();
+    void heldImageButton_opensItsModalOnce_data();
+    void heldImageButton_opensItsModalOnce();
+    void tabInGrid_movesToTheNextControl_data();
+    void tabInGrid_movesToTheNextControl();
+    void enterInField_confirms_data();
+    void enterInField_confirms();
+    void copy_showsSelfHidingNote_data();
+    void copy_showsSelfHidingNote();
+};
+
+namespace {
+
+void activate(QWidget& window) {
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+}
+
+}  // namespace
+
+void TestUsability::heldButton_repeatsWhileItKeepsTheMouse_data() {
+    QTest::addColumn<QString>("interruption");  // empty: held without one
+    QTest::newRow("held, nothing else") << QString();
+    QTest::newRow("a modal window opens") << "modal";
+    QTest::newRow("another window becomes active") << "activate";
+    QTest::newRow("the button is hidden") << "hide";
+}
+
+void TestUsability::heldButton_repeatsWhileItKeepsTheMouse() {
+    QFETCH(QString, interruption);
+    QWidget window;
+    window.resize(200, 100);
+    auto* button = new RapidFireButton(&window);
+    button->setGeometry(10, 10, 40, 30);
+    button->setAutoRepeatDelay(50);
+    button->setAutoRepeatInterval(20);
+    activate(window);
+
+    QWidget other;
+    QDialog modal;
+    int clicks = 0;
+    connect(button, &QAbstractButton::clicked, [&] {
+        ++clicks;
+        if (clicks != 1) return;
+        if (interruption == "modal") {
+            QTimer::singleShot(300, &modal, &QDialog::reject);
+            modal.exec();
+        } else if (interruption == "activate") {
+            activate(other);
+        } else if (interruption == "hide") {
+            button->hide();
+        }
+    });
+    QTest::mousePress(button, Qt::LeftButton);
+    if (interruption.isEmpty()) {
+        QTRY_VERIFY(clicks >= 5);
+        QTest::mouseRelease(button, Qt::LeftButton);
+        return;
+    }
+    QTRY_COMPARE(clicks, 1);
+    QTest::qWait(400);  // twenty repeat intervals
+    QCOMPARE(clicks, 1);
+    QVERIFY(!button->isDown());
+    if (button->isVisible()) QTest::mouseRelease(button, Qt::LeftButton);
+    QCOMPARE(clicks, 1);
+}
+
+void TestUsability::heldImageButton_opensItsModalOnce_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("help") << "btn_help";
+    QTest::newRow("open") << "btn_open";
+}
+
+void TestUsability::heldImageButton_opensItsModalOnce() {
+    QFETCH(QString, button);
+    MainFixture f;
+    Tmain_& window = f.start();
+    Thelp help;
+    window.setHelpWindow(&help);
+    activate(window);
+
+    int shown = 0;
+    f.watcher.onDialog = [&](QDialog& dialog) {
+        ++shown;
+        dialog.reject();
+    };
+    auto* held = control<QAbstractButton>(window, button.toLatin1().constData());
+    QTest::mousePress(held, Qt::LeftButton);
+    QTRY_COMPARE(shown, 1);  // after the 400 ms delay
+    QTest::qWait(700);       // seven repeat intervals
+    QCOMPARE(shown, 1);
+    QTest::mouseRelease(held, Qt::LeftButton);
+    QTest::qWait(200);
+    QCOMPARE(shown, 1);
+    QVERIFY(!held->isDown());
+}
+
+void TestUsability::tabInGrid_movesToTheNextControl_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("next");
+    QTest::newRow("Tab") << int(Qt::Key_Tab) << int(Qt::NoModifier) << "LabeledEdit1";
+    QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << "RButton2";
+    QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << int(Qt::ControlModifier) << "LabeledEdit1";
+    QTest::newRow("Ctrl+Shift+Tab")
+        << int(Qt::Key_Backtab) << int(Qt::ControlModifier | Qt::ShiftModifier) << "RButton2";
+}
+
+void TestUsability::tabInGrid_movesToTheNextControl() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, next);
+    MainFixture f;
+    f.data.write("set.ini", kSettings10);
+    f.data.write("10.dat", kDraws10);
+    Tmain_& window = f.start();
+    activate(window);
+    TallyGrid* grid = gridOf(window);
+    grid->setFocus(Qt::TabFocusReason);
+    QVERIFY(grid->hasFocus());
+    const QModelIndex current = grid->currentIndex();
+
+    QTest::keyClick(grid, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), next);
+    QCOMPARE(grid->currentIndex(), current);
+}
+
+void TestUsability::enterInField_confirms_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return in X=") << "LabeledEdit1" << int(Qt::Key_Return);
+    QTest::newRow("Return in 模式=") << "LabeledEdit2" << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter in ×") << "LabeledEdit3" << int(Qt::Key_Enter);
+}
+
+void TestUsability::enterInField_confirms() {
+    QFETCH(QString, field);
+    QFETCH(int, key);
+    MainFixture f;
+    f.data.write("set.ini", kSettings10);
+    f.data.write("10.dat", kDraws10);
+    Tmain_& window = f.start();
+    activate(window);
+    QVERIFY(control<QPushButton>(window, "Button1")->isDefault());
+    QCOMPARE(cellText(window, 2, 0), QStringLiteral("01.02"));
+
+    control<QLineEdit>(window, "LabeledEdit2")->setText(QStringLiteral("2"));
+    control<QLineEdit>(window, "LabeledEdit3")->setText(QStringLiteral("5"));
+    auto* edit = control<QLineEdit>(window, field.toLatin1().constData());
+    edit->setFocus();
+    const Qt::KeyboardModifiers keypad = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    QTest::keyClick(edit, Qt::Key(key), keypad);
+    QCOMPARE(cellText(window, 2, 0), QStringLiteral("01.02.03.04.05"));
+    QCOMPARE(edit->text(), field == "LabeledEdit1" ? "10" : field == "LabeledEdit2" ? "2" : "5");
+    QVERIFY(f.watcher.boxes.empty());
+}
+
+void TestUsability::copy_showsSelfHidingNote_data() {
+    QTest::addColumn<QRect>("first");   // model cells: x column, y row
+    QTest::addColumn<QRect>("second");  // added to the selection; may be empty
+    QTest::addColumn<QString>("note");
+    QTest::newRow("one cell") << QRect(1, 0, 1, 1) << QRect() << "已复制 1 行 × 1 列";
+    QTest::newRow("a block") << QRect(0, 0, 3, 2) << QRect() << "已复制 2 行 × 3 列";
+    QTest::newRow("two cells apart, their bounding rectangle")
+        << QRect(0, 0, 1, 1) << QRect(3, 2, 1, 1) << "已复制 3 行 × 4 列";
+}
+
+void TestUsability::copy_showsSelfHidingNote() {
+    QFETCH(QRect, first);
+    QFETCH(QRect, second);
+    QFETCH(QString, note);
+    MainFixture f;
+    f.data.write("set.ini", kSettings10);
+    f.data.write("10.dat", kDraws10);
+    Tmain_& window = f.start();
+    activate(window);
+    const QString caption = control<QLabel>(window, "Label1")->text();
+
+    TallyGrid* grid = gridOf(window);
+    const QAbstractItemModel* model = grid->model();
+    auto cells = [&](const QRect& r) {
+        return QItemSelection(model->index(r.top(), r.left()), model->index(r.bottom(), r.right()));
+    };
+    grid->selectionModel()->select(cells(first), QItemSelectionModel::ClearAndSelect);
+    if (!second.isNull())
+        grid->selectionModel()->select(cells(second), QItemSelectionModel::Select);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), grid->selectedText());
+
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), note);
+    QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 5000);
+    QCOMPARE(control<QLabel>(window, "Label1")->text(), caption);
+    QVERIFY(!control<QLabel>(window, "Label2")->text().contains(note));
+}
+
+RAVELO_UI_TEST_MAIN(TestUsability)
+#include "usability_test.moc"
