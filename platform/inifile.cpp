@@ -149,6 +149,13 @@ IniFile::IniFile(fs::path path) : path_(std::move(path)) {}
 
 std::optional<std::string> IniFile::findValue(std::string_view content, std::string_view section,
                                               std::string_view key) {
+    std::optional<std::string> value = findRawValue(content, section, key);
+    if (value) *value = std::string(unquote(*value));
+    return value;
+}
+
+std::optional<std::string> IniFile::findRawValue(std::string_view content, std::string_view section,
+                                                 std::string_view key) {
     LineReader reader(content);
     Line line;
     bool inSection = false;
@@ -159,7 +166,7 @@ std::optional<std::string> IniFile::findValue(std::string_view content, std::str
             if (inSection) return std::nullopt;
             inSection = equalsIgnoreCase(p.name, trim(section));
         } else if (inSection && p.kind == Kind::Key && equalsIgnoreCase(p.name, trim(key))) {
-            return std::string(unquote(p.value));
+            return std::string(p.value);
         }
     }
     return std::nullopt;

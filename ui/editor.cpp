@@ -3,19 +3,25 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTextStream>
-#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
 
+#include "env.h"
 #include "errors.h"
+#include "inifile.h"
 
 namespace {
 
+QString message(const QString& reason, const QString& path) {
+    return QStringLiteral("无法启动文本编辑器：%1\n%2").arg(reason, path);
+}
+
 [[noreturn]] void fail(const QString& reason, const QString& path) {
-    throw ravelo::Error(
-        QStringLiteral("无法启动文本编辑器：%1\n%2").arg(reason, path).toStdString());
+    throw ravelo::Error(message(reason, path).toStdString());
 }
 
 #ifndef Q_OS_WIN
@@ -55,26 +61,23 @@ QStringList mimeListFiles() {
     return files;
 }
 
-// The keys of one group of an INI-like file (desktop entries, MIME lists), values raw.
-QHash<QString, QString> readGroup(const QString& file, const QString& group) {
-    QHash<QString, QString> keys;
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly | QIODevice::Text)) return keys;
-    QTextStream stream(&in);
-    bool inside = false;
-    while (!stream.atEnd()) {
-        const QString line = stream.readLine().trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
-        if (line.startsWith(QLatin1Char('['))) {
-            inside = line == '[' + group + ']';
-            continue;
-        }
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (!inside || equals < 0) continue;
-        const QString key = line.left(equals).trimmed();
-        if (!keys.contains(key)) keys.insert(key, line.mid(equals + 1).trimmed());
+// A desktop entry or MIME list through our INI layer: only a regular file is read, and
+// without blocking; a missing or unreadable one holds nothing.
+std::string readListFile(const QString& file) {
+    try {
+        return ravelo::systemEnv()
+            .readFile(std::filesystem::path(QFile::encodeName(file).toStdString()))
+            .bytes;
+    } catch (const ravelo::Error&) {
+        return {};
     }
-    return keys;
+}
+
+// The value as written: desktop entries quote and escape in their own way.
+QString valueIn(const std::string& content, const char* group, const QString& key) {
+    const std::optional<std::string> value =
+        ravelo::IniFile::findRawValue(content, group, key.toStdString());
+    return value ? QString::fromUtf8(value->data(), qsizetype(value->size())) : QString();
 }
 
 // The desktop entry string escapes: \s \n \t \r \\.
@@ -118,22 +121,18 @@ EditorCommand commandFromDesktopEntry(const QString& id) {
     for (const QString& folder : folders) {
         const QString file = folder + '/' + id;
         if (!QFileInfo::exists(file)) continue;
-        const QHash<QString, QString> entry = readGroup(file, QStringLiteral("Desktop Entry"));
+        const std::string entry = readListFile(file);
+        const auto value = [&](const char* key) {
+            return unescapeValue(valueIn(entry, "Desktop Entry", QLatin1String(key)));
+        };
         // An editor in a terminal cannot be started on its own.
-        if (entry.value(QStringLiteral("Hidden")) == QLatin1String("true") ||
-            entry.value(QStringLiteral("Terminal")) == QLatin1String("true"))
+        if (value("Hidden") == QLatin1String("true") || value("Terminal") == QLatin1String("true"))
             return {};
-        const QString tryExec = unescapeValue(entry.value(QStringLiteral("TryExec")));
+        const QString tryExec = value("TryExec");
         if (!tryExec.isEmpty() && resolveProgram(tryExec).isEmpty()) return {};
-        DesktopExec exec = parseDesktopExec(unescapeValue(entry.value(QStringLiteral("Exec"))));
-        if (exec.words.isEmpty()) return {};
-        EditorCommand command;
-        command.program = resolveProgram(exec.words.takeFirst());
+        EditorCommand command = commandFromExec(value("Exec"), value("Icon"), value("Name"), file);
+        command.program = resolveProgram(command.program);
         if (command.program.isEmpty()) return {};
-        const int fileIndex =
-            exec.fileIndex < 0 ? int(exec.words.size()) : std::max(exec.fileIndex - 1, 0);
-        command.before = exec.words.mid(0, fileIndex);
-        command.after = exec.words.mid(fileIndex);
         return command;
     }
     return {};
@@ -141,8 +140,8 @@ EditorCommand commandFromDesktopEntry(const QString& id) {
 
 EditorCommand mimeDefaultEditor() {
     for (const QString& file : mimeListFiles()) {
-        const QString ids = readGroup(file, QStringLiteral("Default Applications"))
-                                .value(QStringLiteral("text/plain"));
+        const QString ids =
+            valueIn(readListFile(file), "Default Applications", QStringLiteral("text/plain"));
         for (const QString& id : ids.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
             EditorCommand command = commandFromDesktopEntry(id.trimmed());
             if (!command.isNull()) return command;
@@ -151,12 +150,17 @@ EditorCommand mimeDefaultEditor() {
     return {};
 }
 
+// Launchers that are still running; never owned by a window, whose end would kill them.
+QList<QProcess*>& runningLaunchers() {
+    static QList<QProcess*> launchers;
+    return launchers;
+}
+
 #endif
 
-}  // namespace
-
-DesktopExec parseDesktopExec(const QString& exec) {
-    DesktopExec result;
+// Splits an Exec value into words: blanks separate them, double quotes group them, and
+// inside quotes a backslash takes the next character as it is.
+QStringList execWords(const QString& exec) {
     QStringList words;
     QString word;
     bool inWord = false;
@@ -182,55 +186,143 @@ DesktopExec parseDesktopExec(const QString& exec) {
         }
     }
     if (inWord) words << word;
+    return words;
+}
 
-    static const QStringList fileCodes{"%f", "%F", "%u", "%U"};
-    for (const QString& w : std::as_const(words)) {
-        if (fileCodes.contains(w)) {
-            if (result.fileIndex < 0) result.fileIndex = int(result.words.size());
+}  // namespace
+
+QStringList EditorCommand::argumentsFor(const QString& file) const {
+    QStringList words;
+    for (const EditorArgument& argument : arguments) {
+        QString word = argument.text;
+        if (argument.fileAt >= 0) word.insert(argument.fileAt, file);
+        words << word;
+    }
+    return words;
+}
+
+EditorCommand commandFromExec(const QString& exec, const QString& icon, const QString& name,
+                              const QString& location) {
+    EditorCommand command;
+    bool fileSeen = false;
+    bool first = true;
+    for (const QString& word : execWords(exec)) {
+        if (first) {
+            command.program = word;
+            first = false;
             continue;
         }
-        // Inside a word: "%%" is a percent sign, any other code is dropped.
-        QString literal;
-        bool dropped = false;
-        for (qsizetype i = 0; i < w.size(); ++i) {
-            if (w[i] == QLatin1Char('%') && i + 1 < w.size()) {
-                if (w[++i] == QLatin1Char('%'))
-                    literal += QLatin1Char('%');
-                else
-                    dropped = true;
-            } else {
-                literal += w[i];
-            }
+        if (word == QLatin1String("%i")) {
+            if (!icon.isEmpty())
+                command.arguments << EditorArgument{"--icon"} << EditorArgument{icon};
+            continue;
         }
-        if (!(dropped && literal.isEmpty())) result.words << literal;
+        // The codes of the word in turn; the file's own code counts once in the whole line.
+        EditorArgument argument;
+        bool onlyCodes = !word.isEmpty();
+        for (qsizetype i = 0; i < word.size(); ++i) {
+            if (word[i] != QLatin1Char('%') || i + 1 == word.size()) {
+                argument.text += word[i];
+                onlyCodes = false;
+                continue;
+            }
+            const char code = word[++i].toLatin1();
+            if (code == '%') {
+                argument.text += QLatin1Char('%');
+                onlyCodes = false;
+            } else if (code == 'f' || code == 'F' || code == 'u' || code == 'U') {
+                if (!fileSeen) argument.fileAt = argument.text.size();
+                fileSeen = true;
+            } else if (code == 'c') {
+                argument.text += name;
+            } else if (code == 'k') {
+                argument.text += location;
+            }
+            // %d %D %n %N %v %m are deprecated, %i belongs on its own, the rest is reserved:
+            // all of them are dropped.
+        }
+        // A word made of codes that stand for nothing is no argument.
+        if (onlyCodes && argument.text.isEmpty() && argument.fileAt < 0) continue;
+        command.arguments << argument;
     }
-    return result;
+    if (!fileSeen && !command.program.isEmpty()) command.arguments << EditorArgument{{}, 0};
+    return command;
 }
 
 EditorCommand findTextEditor() {
 #ifdef Q_OS_WIN
-    return {QStringLiteral("notepad.exe"), {}, {}};
+    return {QStringLiteral("notepad.exe"), {EditorArgument{{}, 0}}, false};
 #else
     EditorCommand command = mimeDefaultEditor();
     if (!command.isNull()) return command;
-    static const char* const kEditors[] = {"gnome-text-editor", "gedit", "kate",    "kwrite",
-                                           "mousepad",          "pluma", "xed",     "featherpad",
-                                           "leafpad",           "geany", "xdg-open"};
+    static const char* const kEditors[] = {"gnome-text-editor", "gedit", "kate", "kwrite",
+                                           "mousepad",          "pluma", "xed",  "featherpad",
+                                           "leafpad",           "geany"};
     for (const char* name : kEditors) {
         const QString program = QStandardPaths::findExecutable(QString::fromLatin1(name));
-        if (!program.isEmpty()) return {program, {}, {}};
+        if (!program.isEmpty()) return {program, {EditorArgument{{}, 0}}, false};
     }
+    const QString launcher = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (!launcher.isEmpty()) return {launcher, {EditorArgument{{}, 0}}, true};
     return {};
 #endif
 }
 
-void startTextEditor(const QString& path) {
+int launchersRunning() {
+#ifdef Q_OS_WIN
+    return 0;
+#else
+    return int(runningLaunchers().size());
+#endif
+}
+
+void startTextEditor(const QString& path, std::function<void(const QString&)> failed) {
     const EditorCommand editor = findTextEditor();
     if (editor.isNull()) fail(QStringLiteral("找不到文本编辑器。"), path);
+    const QStringList arguments = editor.argumentsFor(QDir::toNativeSeparators(path));
+#ifndef Q_OS_WIN
+    if (editor.reportsExit) {
+        auto* process = new QProcess;
+        process->setProgram(editor.program);
+        process->setArguments(arguments);
+        process->setStandardInputFile(QProcess::nullDevice());
+        process->setStandardOutputFile(QProcess::nullDevice());
+        process->start();
+        if (!process->waitForStarted()) {
+            const QString reason = process->errorString();
+            delete process;
+            fail(editor.program + QStringLiteral("：") + reason, path);
+        }
+        runningLaunchers().append(process);
+        const QString program = QFileInfo(editor.program).fileName();
+        // Its own words say best what was missing; the end of them is enough, and all of
+        // them may be long when it runs the editor itself.
+        auto said = std::make_shared<QByteArray>();
+        QObject::connect(process, &QProcess::readyReadStandardError, process, [process, said] {
+            said->append(process->readAllStandardError());
+            if (said->size() > 4096) *said = said->right(4096);
+        });
+        QObject::connect(
+            process, &QProcess::finished, process,
+            [process, program, path, failed, said](int code, QProcess::ExitStatus status) {
+                runningLaunchers().removeOne(process);
+                process->deleteLater();
+                if (status == QProcess::NormalExit && code == 0) return;
+                said->append(process->readAllStandardError());
+                const QStringList lines =
+                    QString::fromLocal8Bit(*said).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+                QString reason = status == QProcess::NormalExit
+                                     ? QStringLiteral("%1 以代码 %2 退出。").arg(program).arg(code)
+                                     : QStringLiteral("%1 异常终止。").arg(program);
+                if (!lines.isEmpty()) reason += QLatin1Char(' ') + lines.last().trimmed().left(300);
+                if (failed) failed(message(reason, path));
+            });
+        return;
+    }
+#endif
     QProcess process;
     process.setProgram(editor.program);
-    process.setArguments(editor.before + QStringList{QDir::toNativeSeparators(path)} +
-                         editor.after);
+    process.setArguments(arguments);
     if (!process.startDetached())
         fail(editor.program + QStringLiteral("：") + process.errorString(), path);
 }

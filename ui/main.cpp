@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
@@ -329,7 +330,11 @@ void Tmain_::btn_openClick() {
         OpenDialog1->setDirectory(dataFolder_);
         if (OpenDialog1->exec() != QDialog::Accepted) return;
         const QStringList files = OpenDialog1->selectedFiles();
-        if (!files.isEmpty()) startTextEditor(files.first());
+        if (!files.isEmpty())
+            startTextEditor(files.first(),
+                            [window = QPointer<Tmain_>(this)](const QString& message) {
+                                if (window) showErrorReport(window, message);
+                            });
     });
 }
 

@@ -3,6 +3,8 @@
 // arguments, takes the place of a real one; the environment is emptied around it.
 #include "editor.h"
 
+#include <sys/stat.h>
+
 #include <QFileDialog>
 #include <QToolButton>
 
@@ -44,17 +46,25 @@ private slots:
     void mimeDefault_unusableEntries_fallBackToPath();
     void defaultsList_inDataDirs_isUsed();
     void noEditor_isReported();
-    void desktopExec_isSplitIntoWords_data();
-    void desktopExec_isSplitIntoWords();
+    void desktopExec_givesTheCommandLine_data();
+    void desktopExec_givesTheCommandLine();
+    void desktopEntry_reachesTheEditorAsWritten_data();
+    void desktopEntry_reachesTheEditorAsWritten();
+    void launcherExitingWithError_isReported();
+    void launcherSucceeding_reportsNothing();
     void openDialog_cancelStartsNothing_acceptStartsEditor();
     void openDialog_chosenPathReachesEditor_data();
     void openDialog_chosenPathReachesEditor();
     void openDialog_withoutEditor_showsErrorBox();
+    void openDialog_launcherFails_showsErrorBox();
 
 private:
     // An executable script in bin/ that writes its arguments, one a line, to the file it
     // returns, once it has them all.
     QString addStandIn(const QString& name);
+    // An executable script in bin/ that says `said` on its error output and exits with code.
+    void addFailing(const QString& name, int code, const QByteArray& said);
+    void writeFile(const QString& name, const QByteArray& bytes);
     QString dir(const QString& name) const { return env_->filePath(name); }
     static QByteArray readWhenThere(const QString& file);
 
@@ -98,6 +108,21 @@ QString TestEditor::addStandIn(const QString& name) {
     out.close();
     out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return log;
+}
+
+void TestEditor::addFailing(const QString& name, int code, const QByteArray& said) {
+    QFile out(dir("bin/" + name));
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write("#!/bin/sh\necho '" + said + "' >&2\nexit " + QByteArray::number(code) + "\n");
+    out.close();
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+void TestEditor::writeFile(const QString& name, const QByteArray& bytes) {
+    QVERIFY(QDir().mkpath(QFileInfo(dir(name)).path()));
+    QFile out(dir(name));
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
 }
 
 QByteArray TestEditor::readWhenThere(const QString& file) {
@@ -147,7 +172,7 @@ void TestEditor::mimeDefault_isPreferredOverPath() {
 
     const EditorCommand editor = findTextEditor();
     QCOMPARE(editor.program, dir("bin/my editor"));
-    QCOMPARE(editor.before, QStringList{"--new-window"});
+    QCOMPARE(editor.argumentsFor("F"), (QStringList{"--new-window", "F"}));
     const QString path = dir("files/a b.dat");
     startTextEditor(path);
     QCOMPARE(QString::fromUtf8(readWhenThere(log)), "--new-window\n" + path + '\n');
@@ -158,7 +183,9 @@ void TestEditor::mimeDefault_unusableEntries_fallBackToPath() {
     addStandIn(QStringLiteral("vim"));
     QFile list(dir("config/mimeapps.list"));
     QVERIFY(list.open(QIODevice::WriteOnly));
-    list.write("[Default Applications]\ntext/plain=missing.desktop;vim.desktop;gone.desktop\n");
+    list.write(
+        "[Default Applications]\n"
+        "text/plain=missing.desktop;vim.desktop;fifo.desktop;gone.desktop\n");
     list.close();
     QVERIFY(QDir().mkpath(dir("data/applications")));
     QFile vim(dir("data/applications/vim.desktop"));
@@ -170,6 +197,9 @@ void TestEditor::mimeDefault_unusableEntries_fallBackToPath() {
     gone.write("[Desktop Entry]\nExec=no-such-editor %f\n");
     gone.close();
 
+    QCOMPARE(::mkfifo(QFile::encodeName(dir("data/applications/fifo.desktop")).constData(), 0600),
+             0);
+    // A FIFO holds no entry, and reading it must not wait for a writer.
     QCOMPARE(findTextEditor().program, dir("bin/gedit"));
 }
 
@@ -204,29 +234,106 @@ void TestEditor::noEditor_isReported() {
     }
 }
 
-void TestEditor::desktopExec_isSplitIntoWords_data() {
+void TestEditor::desktopExec_givesTheCommandLine_data() {
     QTest::addColumn<QString>("exec");
-    QTest::addColumn<QStringList>("words");
-    QTest::addColumn<int>("fileIndex");
-    QTest::newRow("program and file") << "gedit %U" << QStringList{"gedit"} << 1;
-    QTest::newRow("no field code") << "mousepad" << QStringList{"mousepad"} << -1;
-    QTest::newRow("options around the file")
-        << "kate -b %f --x" << QStringList{"kate", "-b", "--x"} << 2;
-    QTest::newRow("quoted program")
-        << "\"/opt/my editor/ed\"  --new %F" << QStringList{"/opt/my editor/ed", "--new"} << 2;
-    QTest::newRow("escapes inside quotes")
-        << "ed \"a \\\"b\\\" \\$c\" %u" << QStringList{"ed", "a \"b\" $c"} << 2;
-    QTest::newRow("other codes dropped, %% kept")
-        << "ed %i %c --name=%%x %k" << QStringList{"ed", "--name=%x"} << -1;
+    QTest::addColumn<QString>("icon");
+    QTest::addColumn<QStringList>("words");  // the program and its arguments for file F
+    const QString F = QStringLiteral("/d/my 36.dat");
+    QTest::newRow("program and file") << "gedit %U"
+                                      << "" << QStringList{"gedit", F};
+    QTest::newRow("no field code: the file goes last") << "mousepad"
+                                                       << "" << QStringList{"mousepad", F};
+    QTest::newRow("options around the file") << "kate -b %f --x"
+                                             << "" << QStringList{"kate", "-b", F, "--x"};
+    QTest::newRow("quoted program") << "\"/opt/my editor/ed\"  --new %F"
+                                    << "" << QStringList{"/opt/my editor/ed", "--new", F};
+    QTest::newRow("escapes inside quotes") << "ed \"a \\\"b\\\" \\$c \\`d\\` \\\\e\" %u"
+                                           << "" << QStringList{"ed", "a \"b\" $c `d` \\e", F};
+    QTest::newRow("empty quoted argument kept") << "ed \"\" %f"
+                                                << "" << QStringList{"ed", "", F};
+    QTest::newRow("code inside a word") << "ed --file=%f"
+                                        << "" << QStringList{"ed", "--file=" + F};
+    QTest::newRow("code inside a word, text after") << "ed --in=%u,rw"
+                                                    << "" << QStringList{"ed", "--in=" + F + ",rw"};
+    QTest::newRow("list code inside a word") << "ed -f%F"
+                                             << "" << QStringList{"ed", "-f" + F};
+    QTest::newRow("code inside a quoted word") << "ed \"--file=%f\""
+                                               << "" << QStringList{"ed", "--file=" + F};
+    QTest::newRow("only the first file code counts") << "ed %f %F --x=%u"
+                                                     << "" << QStringList{"ed", F, "--x="};
+    QTest::newRow("icon, name and location")
+        << "ed %i --class=%c %k"
+        << "ed-icon" << QStringList{"ed", "--icon", "ed-icon", "--class=Ed", "/apps/ed.desktop", F};
+    QTest::newRow("no icon: %i gives nothing") << "ed %i %f"
+                                               << "" << QStringList{"ed", F};
+    QTest::newRow("deprecated and unknown codes dropped, %% kept")
+        << "ed %d %D %n %N %v %m --name=%%x %z"
+        << "" << QStringList{"ed", "--name=%x", F};
+    QTest::newRow("percent at the end") << "ed 100%"
+                                        << "" << QStringList{"ed", "100%", F};
 }
 
-void TestEditor::desktopExec_isSplitIntoWords() {
+void TestEditor::desktopExec_givesTheCommandLine() {
     QFETCH(QString, exec);
+    QFETCH(QString, icon);
     QFETCH(QStringList, words);
-    QFETCH(int, fileIndex);
-    const DesktopExec parsed = parseDesktopExec(exec);
-    QCOMPARE(parsed.words, words);
-    QCOMPARE(parsed.fileIndex, fileIndex);
+    const EditorCommand command =
+        commandFromExec(exec, icon, QStringLiteral("Ed"), QStringLiteral("/apps/ed.desktop"));
+    QCOMPARE(QStringList{command.program} + command.argumentsFor(QStringLiteral("/d/my 36.dat")),
+             words);
+}
+
+// The entry as a file, read by the INI layer: its value escapes, quotes and field codes
+// reach the editor as a launcher would pass them.
+void TestEditor::desktopEntry_reachesTheEditorAsWritten_data() {
+    QTest::addColumn<QByteArray>("exec");
+    QTest::addColumn<QStringList>("before");  // the arguments ahead of the path
+    QTest::addColumn<QString>("prefix");      // what the path's own argument starts with
+    QTest::newRow("field code inside a word")
+        << QByteArray("ed --file=%f") << QStringList{} << "--file=";
+    QTest::newRow("whole value quoted") << QByteArray("\"@my editor\"") << QStringList{} << "";
+    QTest::newRow("value escapes") << QByteArray("ed\\s-a\\s%u") << QStringList{"-a"} << "";
+    QTest::newRow("field code inside a quoted word")
+        << QByteArray("\"@my editor\" \"-o=%f\"") << QStringList{} << "-o=";
+}
+
+void TestEditor::desktopEntry_reachesTheEditorAsWritten() {
+    QFETCH(QByteArray, exec);
+    QFETCH(QStringList, before);
+    QFETCH(QString, prefix);
+    const QString log = exec.contains('@') ? addStandIn(QStringLiteral("my editor"))
+                                           : addStandIn(QStringLiteral("ed"));
+    exec.replace("@", QFile::encodeName(dir("bin/")));
+    writeFile("config/mimeapps.list", "[Default Applications]\ntext/plain=ed.desktop\n");
+    writeFile("data/applications/ed.desktop", "[Desktop Entry]\nExec=" + exec + "\n");
+    const QString path = dir("files/a b;$c.dat");
+    startTextEditor(path);
+    QCOMPARE(QString::fromUtf8(readWhenThere(log)),
+             (before + QStringList{prefix + path}).join('\n') + '\n');
+}
+
+// xdg-open, the last resort, says by its exit status whether it found an application.
+void TestEditor::launcherExitingWithError_isReported() {
+    addFailing(QStringLiteral("xdg-open"), 3, "xdg-open: no method available for opening it");
+    QCOMPARE(findTextEditor().program, dir("bin/xdg-open"));
+    const QString path = dir("files/36.dat");
+    QString reported;
+    startTextEditor(path, [&](const QString& message) { reported = message; });
+    QTRY_VERIFY(!reported.isEmpty());
+    QVERIFY2(reported.startsWith(QStringLiteral("无法启动文本编辑器：xdg-open 以代码 3 退出。")),
+             qPrintable(reported));
+    QVERIFY2(reported.contains(QStringLiteral("no method available")), qPrintable(reported));
+    QVERIFY2(reported.contains(path), qPrintable(reported));
+}
+
+void TestEditor::launcherSucceeding_reportsNothing() {
+    const QString log = addStandIn(QStringLiteral("xdg-open"));
+    const QString path = dir("files/36.dat");
+    bool reported = false;
+    startTextEditor(path, [&](const QString&) { reported = true; });
+    QCOMPARE(QString::fromUtf8(readWhenThere(log)), path + '\n');
+    QTRY_VERIFY_WITH_TIMEOUT(launchersRunning() == 0, 5000);
+    QVERIFY(!reported);
 }
 
 void TestEditor::openDialog_cancelStartsNothing_acceptStartsEditor() {
@@ -296,6 +403,23 @@ void TestEditor::openDialog_withoutEditor_showsErrorBox() {
     QCOMPARE(f.watcher.boxes[0].icon, QMessageBox::Critical);
     QVERIFY(f.watcher.boxes[0].text.startsWith(QStringLiteral("无法启动文本编辑器")));
     QVERIFY(f.watcher.boxes[0].text.contains(f.data.file("10.dat")));
+}
+
+void TestEditor::openDialog_launcherFails_showsErrorBox() {
+    addFailing(QStringLiteral("xdg-open"), 4, "xdg-open: the action failed");
+    MainFixture f;
+    f.data.write("10.dat", kDraws10);
+    f.start();
+    f.watcher.onDialog = [&](QDialog& dialog) { choose(dialog, QStringLiteral("10.dat")); };
+    f.click("btn_open");
+    QTRY_COMPARE(f.watcher.boxes.size(), size_t(1));
+    QCOMPARE(f.watcher.boxes[0].caption, QStringLiteral("Ravelo"));
+    QCOMPARE(f.watcher.boxes[0].icon, QMessageBox::Critical);
+    const QString text = f.watcher.boxes[0].text;
+    QVERIFY2(text.startsWith(QStringLiteral("无法启动文本编辑器：xdg-open 以代码 4 退出。")),
+             qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("the action failed")), qPrintable(text));
+    QVERIFY(text.contains(f.data.file("10.dat")));
 }
 
 RAVELO_UI_TEST_MAIN(TestEditor)
