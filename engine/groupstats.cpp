@@ -52,45 +52,57 @@ std::vector<int> missCounts(const Ttally& tally, int column, int draws) {
     return counts;
 }
 
+namespace {
+
+GroupStats countColumn(const Ttally& tally, int c, int n) {
+    GroupStats s;
+    s.column = c;
+    s.numbers = tally.cell(c, 0);
+    s.draws = n;
+    // A × B = X, so B ÷ X is 1 ÷ A.
+    s.expectedHits = double(n) / (tally.colCount() - 2);
+    const int recentFrom = std::max(1, n - (kStatisticsDraws - 1));
+    int misses = 0;
+    for (int k = 1; k <= n; ++k) {
+        if (tally.isHit(c, k)) {
+            misses = 0;
+            ++s.hits;
+            if (k >= recentFrom) ++s.recentHits;
+            continue;
+        }
+        ++misses;
+        // >= keeps the newest of equally long runs.
+        if (misses >= s.longestMiss) {
+            s.longestMiss = misses;
+            s.longestMissEnd = k;
+        }
+    }
+    s.currentMiss = misses;
+    if (s.longestMissEnd > 0) s.longestMissEndIssue = tally.cell(0, s.longestMissEnd);
+    if (s.hits > 0) s.averageMiss = double(n - s.hits - s.currentMiss) / s.hits;
+    return s;
+}
+
+std::optional<int> drawsWithStats(const Ttally& tally, const CycleInput& input) {
+    if (!headerIsLayoutOf(tally, input)) return std::nullopt;
+    return loadedDraws(tally);
+}
+
+}  // namespace
+
 std::vector<GroupStats> groupStats(const Ttally& tally, const CycleInput& input) {
     std::vector<GroupStats> all;
-    if (!headerIsLayoutOf(tally, input)) return all;
-    const std::optional<int> draws = loadedDraws(tally);
-    if (!draws) return all;
-    const int n = *draws;
-    const int groups = tally.colCount() - 2;
-    // A × B = X, so B ÷ X is 1 ÷ A.
-    const double share = 1.0 / groups;
-    const int recentFrom = std::max(1, n - (kStatisticsDraws - 1));
-
-    all.reserve(static_cast<std::size_t>(groups));
-    for (int c = 2; c < tally.colCount(); ++c) {
-        GroupStats s;
-        s.column = c;
-        s.numbers = tally.cell(c, 0);
-        s.draws = n;
-        s.expectedHits = n * share;
-        int misses = 0;
-        for (int k = 1; k <= n; ++k) {
-            if (tally.isHit(c, k)) {
-                misses = 0;
-                ++s.hits;
-                if (k >= recentFrom) ++s.recentHits;
-                continue;
-            }
-            ++misses;
-            // >= keeps the newest of equally long runs.
-            if (misses >= s.longestMiss) {
-                s.longestMiss = misses;
-                s.longestMissEnd = k;
-            }
-        }
-        s.currentMiss = misses;
-        if (s.longestMissEnd > 0) s.longestMissEndIssue = tally.cell(0, s.longestMissEnd);
-        if (s.hits > 0) s.averageMiss = double(n - s.hits - s.currentMiss) / s.hits;
-        all.push_back(std::move(s));
-    }
+    const std::optional<int> n = drawsWithStats(tally, input);
+    if (!n) return all;
+    all.reserve(static_cast<std::size_t>(tally.colCount() - 2));
+    for (int c = 2; c < tally.colCount(); ++c) all.push_back(countColumn(tally, c, *n));
     return all;
+}
+
+std::optional<GroupStats> groupStatsAt(const Ttally& tally, const CycleInput& input, int column) {
+    const std::optional<int> n = drawsWithStats(tally, input);
+    if (!n || column < 2 || column >= tally.colCount()) return std::nullopt;
+    return countColumn(tally, column, *n);
 }
 
 }  // namespace ravelo

@@ -48,6 +48,8 @@ struct GroupStats {
 
 // Every group of the table in column order, or none (see above). Linear in the draws.
 std::vector<GroupStats> groupStats(const Ttally& tally, const CycleInput& input);
+// The one group in this table column, or none.
+std::optional<GroupStats> groupStatsAt(const Ttally& tally, const CycleInput& input, int column);
 
 // The number of draw rows of a finished load, or nothing when the table holds none
 // (after a failed load, or before the first).

@@ -20,6 +20,7 @@
 
 #include "cycle.h"
 #include "editor.h"
+#include "groupcharts.h"
 #include "hlp.h"
 #include "rapidfirebutton.h"
 #include "settings.h"
@@ -192,6 +193,7 @@ void Tmain_::createControls() {
         RzStringGrid1DrawCell(painter, rect, col, row);
     });
     lower->addWidget(RzStringGrid1, 1);
+    charts_ = new GroupCharts(tally_, RzStringGrid1, this);
     RzPanel3 = makePanel("RzPanel3", RzPanel2);
     RzPanel3->setFixedHeight(30);
     lower->addWidget(RzPanel3);
@@ -252,7 +254,9 @@ void Tmain_::FormCreate() {
 }
 
 void Tmain_::FormDestroy() {
-    // The grid reads the table while it lives, so it goes before the table.
+    // The grid and the charts read the table while they live, so they go before the table.
+    delete charts_;
+    charts_ = nullptr;
     delete RzStringGrid1;
     RzStringGrid1 = nullptr;
     settings_.reset();
@@ -280,17 +284,17 @@ void Tmain_::Button1Click() {
     const QScopedValueRollback<bool> running(cycleRunning_, true);
     do {
         cycleAgain_ = false;
-        reportErrors(this, [this] {
+        ravelo::CycleInput input;
+        input.xText = LabeledEdit1->text().toStdString();
+        input.aText = LabeledEdit2->text().toStdString();
+        input.bText = LabeledEdit3->text().toStdString();
+        input.order = RButton1->isChecked() ? ravelo::Order::Sequential : ravelo::Order::Interval;
+        reportErrors(this, [&] {
             if (!settings_) return;
             tally_.setWidth(width());
-            ravelo::CycleInput input;
-            input.xText = LabeledEdit1->text().toStdString();
-            input.aText = LabeledEdit2->text().toStdString();
-            input.bText = LabeledEdit3->text().toStdString();
-            input.order =
-                RButton1->isChecked() ? ravelo::Order::Sequential : ravelo::Order::Interval;
             ravelo::confirmCycle(dataPath(), input, tally_, warnings_, *settings_);
         });
+        charts_->cycleDone(input);
     } while (cycleAgain_);
 }
 

@@ -15,6 +15,7 @@
 #include "messageboxes.h"
 #include "tally.h"
 
+class GroupCharts;
 class QFileDialog;
 class QFrame;
 class QKeyEvent;
@@ -86,6 +87,7 @@ private:
     QRadioButton* RButton2 = nullptr;
     QPushButton* Button1 = nullptr;
     TallyGrid* RzStringGrid1 = nullptr;
+    GroupCharts* charts_ = nullptr;  // the group statistics over the grid
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QTimer* Timer1 = nullptr;

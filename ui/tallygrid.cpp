@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QScrollBar>
@@ -99,6 +100,9 @@ TallyGrid::TallyGrid(ravelo::Ttally& tally, QWidget* parent)
 
     corner_ = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
     if (corner_) corner_->installEventFilter(this);
+    // A scroll area leaves a mouse's context menu to its viewport, so the headers' come here.
+    horizontalHeader()->viewport()->installEventFilter(this);
+    verticalHeader()->viewport()->installEventFilter(this);
 
     connect(model_, &TallyModel::tableLayoutChanged, this, &TallyGrid::applyTableLayout);
     connect(model_, &TallyModel::cornerChanged, this, [this] {
@@ -155,6 +159,11 @@ bool TallyGrid::eventFilter(QObject* watched, QEvent* event) {
     if (watched == corner_ && event->type() == QEvent::Paint) {
         QPainter painter(corner_);
         paintFixedCell(painter, corner_->rect(), 0, 0);
+        return true;
+    }
+    if (event->type() == QEvent::ContextMenu &&
+        (watched == horizontalHeader()->viewport() || watched == verticalHeader()->viewport())) {
+        contextMenuEvent(static_cast<QContextMenuEvent*>(event));
         return true;
     }
     return QTableView::eventFilter(watched, event);
@@ -230,4 +239,28 @@ void TallyGrid::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+void TallyGrid::contextMenuEvent(QContextMenuEvent* event) {
+    // The event may come from a header or the viewport: the global position says where.
+    QPoint at = event->globalPos();
+    int col = -1;
+    if (event->reason() == QContextMenuEvent::Keyboard && currentIndex().isValid()) {
+        const QRect cell = visualRect(currentIndex());
+        at = viewport()->mapToGlobal(cell.center());
+        col = currentIndex().column() + 1;
+    } else {
+        const QPoint inViewport = viewport()->mapFromGlobal(at);
+        const int section = columnAt(inViewport.x());
+        col = section >= 0 ? section + 1 : (inViewport.x() < 0 ? 0 : -1);
+    }
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("gridMenu"));
+    emit contextMenuOpening(&menu, col);
+    QAction* copy = menu.addAction(QStringLiteral("复制"), this, &TallyGrid::copySelection);
+    copy->setObjectName(QStringLiteral("copyAction"));
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setEnabled(selectionModel()->hasSelection());
+    menu.exec(at);
+    event->accept();
 }

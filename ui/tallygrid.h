@@ -7,7 +7,9 @@
 // painted. Column widths and the row height follow the table; cells cannot be edited and
 // sections cannot be resized. Ctrl+C copies the selected cells as tab-separated lines and
 // says so in a tooltip that goes away by itself. Tab, Shift+Tab and Ctrl+Tab move the focus
-// on to the next or previous control. A new current row of the table is scrolled into view.
+// on to the next or previous control. The context menu (right click, or the menu key for
+// the current cell) offers "复制", the same copy, below whatever contextMenuOpening() added.
+// A new current row of the table is scrolled into view.
 #pragma once
 
 #include <QTableView>
@@ -16,6 +18,7 @@
 #include "tallymodel.h"
 
 class QAbstractButton;
+class QMenu;
 
 class TallyGrid : public QTableView {
     Q_OBJECT
@@ -43,8 +46,14 @@ public:
     void paintFixedCell(QPainter& painter, const QRect& section, int col, int row) const;
     void paintCell(QPainter& painter, const QRect& cell, int col, int row) const;
 
+signals:
+    // The context menu is about to open over table column `col` (-1 outside the columns);
+    // entries added now come above "复制".
+    void contextMenuOpening(QMenu* menu, int col);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

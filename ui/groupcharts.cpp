@@ -1,0 +1,139 @@
+#include "groupcharts.h"
+
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QToolTip>
+
+#include "tally.h"
+#include "tallygrid.h"
+#include "trendchart.h"
+
+namespace {
+
+bool sameInput(const ravelo::CycleInput& a, const ravelo::CycleInput& b) {
+    return a.xText == b.xText && a.aText == b.aText && a.bText == b.bText && a.order == b.order;
+}
+
+}  // namespace
+
+GroupCharts::GroupCharts(const ravelo::Ttally& tally, TallyGrid* grid, QWidget* owner)
+    : QObject(owner), tally_(tally), grid_(grid), owner_(owner) {
+    const TallyModel* model = grid->tallyModel();
+    const auto changed = [this] { stale_ = true; };
+    connect(model, &TallyModel::modelReset, this, changed);
+    connect(model, &TallyModel::dataChanged, this, changed);
+    connect(model, &TallyModel::headerDataChanged, this, changed);
+    grid->horizontalHeader()->viewport()->installEventFilter(this);
+    connect(grid, &TallyGrid::contextMenuOpening, this, &GroupCharts::addMenuEntries);
+}
+
+GroupCharts::~GroupCharts() {
+    for (const QPointer<TrendChart>& chart : std::as_const(trends_)) delete chart.data();
+    delete currentMiss_.data();
+}
+
+void GroupCharts::cycleDone(const ravelo::CycleInput& input) {
+    if (!sameInput(input, input_)) {
+        input_ = input;
+        stale_ = true;
+    }
+    if (!stale_) return;
+    if (currentMiss_) currentMiss_->follow(stats());
+    for (TrendChart* chart : trendCharts()) {
+        std::optional<ravelo::GroupStats> now;
+        for (const ravelo::GroupStats& s : stats())
+            if (QString::fromStdString(s.numbers) == chart->group()) now = s;
+        chart->follow(now);
+    }
+}
+
+const std::vector<ravelo::GroupStats>& GroupCharts::stats() {
+    if (stale_) {
+        stats_ = ravelo::groupStats(tally_, input_);
+        stale_ = false;
+    }
+    return stats_;
+}
+
+const ravelo::GroupStats* GroupCharts::statsAt(int col) {
+    for (const ravelo::GroupStats& s : stats())
+        if (s.column == col) return &s;
+    return nullptr;
+}
+
+QString GroupCharts::toolTip(int col) {
+    const ravelo::GroupStats* s = statsAt(col);
+    if (!s) return {};
+    const auto figure = [](double value) { return QString::number(value, 'f', 2); };
+    QStringList lines;
+    lines << QString::fromStdString(s->numbers);
+    lines << QStringLiteral("出现次数：%1").arg(s->hits);
+    lines << QStringLiteral("理论次数：%1").arg(figure(s->expectedHits));
+    lines << QStringLiteral("当前遗漏：%1").arg(s->currentMiss);
+    if (s->longestMissEnd > 0) {
+        lines << QStringLiteral("最大遗漏：%1（止于%2）")
+                     .arg(s->longestMiss)
+                     .arg(QString::fromStdString(s->longestMissEndIssue));
+    } else {
+        lines << QStringLiteral("最大遗漏：%1").arg(s->longestMiss);
+    }
+    lines << QStringLiteral("平均遗漏：%1")
+                 .arg(s->averageMiss ? figure(*s->averageMiss) : QStringLiteral("-"));
+    lines << QStringLiteral("近30期：%1").arg(s->recentHits);
+    return lines.join(QLatin1Char('\n'));
+}
+
+TrendChart* GroupCharts::openTrendChart(int col) {
+    const ravelo::GroupStats* s = statsAt(col);
+    if (!s) return nullptr;
+    auto* chart = new TrendChart(tally_, *s, owner_);
+    trends_.removeAll(nullptr);
+    trends_ << chart;
+    chart->show();
+    return chart;
+}
+
+CurrentMissChart* GroupCharts::openCurrentMissChart() {
+    if (stats().empty()) return nullptr;
+    if (!currentMiss_) currentMiss_ = new CurrentMissChart(stats(), owner_);
+    currentMiss_->show();
+    currentMiss_->raise();
+    return currentMiss_;
+}
+
+QList<TrendChart*> GroupCharts::trendCharts() const {
+    QList<TrendChart*> open;
+    for (const QPointer<TrendChart>& chart : trends_)
+        if (chart && chart->isVisible()) open << chart;
+    return open;
+}
+
+CurrentMissChart* GroupCharts::currentMissChart() const { return currentMiss_; }
+
+bool GroupCharts::eventFilter(QObject* watched, QEvent* event) {
+    QHeaderView* header = grid_->horizontalHeader();
+    if (watched == header->viewport() && event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const int section = header->logicalIndexAt(help->pos());
+        const QString text = section < 0 ? QString() : toolTip(section + 1);
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, header->viewport());
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void GroupCharts::addMenuEntries(QMenu* menu, int col) {
+    QAction* trend =
+        menu->addAction(QStringLiteral("走势图"), this, [this, col] { openTrendChart(col); });
+    trend->setObjectName(QStringLiteral("trendChartAction"));
+    trend->setEnabled(statsAt(col) != nullptr);
+    QAction* current =
+        menu->addAction(QStringLiteral("当前遗漏图"), this, [this] { openCurrentMissChart(); });
+    current->setObjectName(QStringLiteral("currentMissAction"));
+    current->setEnabled(!stats().empty());
+    menu->addSeparator();
+}

@@ -1,0 +1,63 @@
+// GroupCharts: the group statistics in the main window. It shows a group's figures as the
+// tooltip of its header cell, adds "走势图" and "当前遗漏图" to the grid's context menu,
+// and keeps the chart windows it opened in step with the table.
+//
+// The figures are worked out when first asked for after the table changed (the grid's
+// model tells of every change) and kept until the next change; the confirm cycle hands
+// in its parameter texts with cycleDone(), which brings open charts up to date when the
+// table changed.
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <vector>
+
+#include "cycle.h"
+#include "groupstats.h"
+
+class CurrentMissChart;
+class QMenu;
+class TallyGrid;
+class TrendChart;
+
+namespace ravelo {
+class Ttally;
+}
+
+class GroupCharts : public QObject {
+    Q_OBJECT
+
+public:
+    // Chart windows open as windows of `owner`; the grid shows the table.
+    GroupCharts(const ravelo::Ttally& tally, TallyGrid* grid, QWidget* owner);
+    ~GroupCharts() override;  // closes the chart windows
+
+    void cycleDone(const ravelo::CycleInput& input);
+
+    // The figures of every group, none when the table has none (groupstats.h).
+    const std::vector<ravelo::GroupStats>& stats();
+    // The header cell's tooltip for a table column; empty when it is no group.
+    QString toolTip(int col);
+
+    TrendChart* openTrendChart(int col);  // nullptr when the column is no group
+    CurrentMissChart* openCurrentMissChart();
+    QList<TrendChart*> trendCharts() const;
+    CurrentMissChart* currentMissChart() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void addMenuEntries(QMenu* menu, int col);
+    const ravelo::GroupStats* statsAt(int col);
+
+    const ravelo::Ttally& tally_;
+    TallyGrid* grid_;
+    QWidget* owner_;
+    ravelo::CycleInput input_;
+    bool stale_ = true;
+    std::vector<ravelo::GroupStats> stats_;
+    QList<QPointer<TrendChart>> trends_;
+    QPointer<CurrentMissChart> currentMiss_;
+};

@@ -1,0 +1,327 @@
+#include "trendchart.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QBoxLayout>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineSeries>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QValueAxis>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+
+#include "messageboxes.h"
+#include "tally.h"
+#include "trendline.h"
+
+namespace {
+
+const QColor kLineBlue(0, 102, 204);
+const QColor kHitBlue(51, 153, 255);
+const QColor kLongestRed(204, 51, 51);
+const QColor kAverageGreen(51, 153, 51);
+
+QString figure(double value) { return QString::number(value, 'f', 2); }
+
+// The wheel zooms about the pointer, a drag with the left button pans.
+class TrendView : public QChartView {
+public:
+    TrendView(QChart* chart, TrendChart* owner) : QChartView(chart), owner_(owner) {
+        setRenderHint(QPainter::Antialiasing);
+        setCursor(Qt::OpenHandCursor);
+    }
+
+protected:
+    void wheelEvent(QWheelEvent* event) override {
+        const double notches = event->angleDelta().y() / 120.0;
+        if (notches == 0) return;
+        owner_->zoom(std::pow(0.8, notches), chart()->mapToValue(event->position()).x());
+        event->accept();
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton) return QChartView::mousePressEvent(event);
+        dragX_ = event->position().x();
+        setCursor(Qt::ClosedHandCursor);
+        event->accept();
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (!(event->buttons() & Qt::LeftButton) || !dragX_)
+            return QChartView::mouseMoveEvent(event);
+        const double width = std::max(chart()->plotArea().width(), 1.0);
+        const auto [from, to] = owner_->shownRange();
+        owner_->pan((*dragX_ - event->position().x()) * (to - from) / width);
+        dragX_ = event->position().x();
+        event->accept();
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton) return QChartView::mouseReleaseEvent(event);
+        dragX_.reset();
+        setCursor(Qt::OpenHandCursor);
+        event->accept();
+    }
+
+private:
+    TrendChart* owner_;
+    std::optional<double> dragX_;
+};
+
+QLineSeries* referenceLine(const char* name, const QColor& colour) {
+    auto* line = new QLineSeries;
+    line->setObjectName(QLatin1String(name));
+    QPen pen(colour);
+    pen.setStyle(Qt::DashLine);
+    pen.setWidth(1);
+    line->setPen(pen);
+    return line;
+}
+
+}  // namespace
+
+ChartWindow::ChartWindow(const QString& baseName, QWidget* parent)
+    : QWidget(parent, Qt::Window), baseName_(baseName) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(900, 480);
+}
+
+QChart* ChartWindow::chart() const { return view_->chart(); }
+
+void ChartWindow::setChartView(QChartView* view) {
+    view_ = view;
+    view_->setObjectName(QStringLiteral("chartView"));
+    auto* save = new QPushButton(QStringLiteral("保存图片"), this);
+    save->setObjectName(QStringLiteral("savePng"));
+    connect(save, &QPushButton::clicked, this, &ChartWindow::savePngAs);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(save);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(view_, 1);
+    layout->addLayout(buttons);
+}
+
+bool ChartWindow::savePng(const QString& path) {
+    if (view_->grab().save(path, "PNG")) return true;
+    showErrorReport(this, QStringLiteral("Cannot save the picture as \"%1\".").arg(path));
+    return false;
+}
+
+void ChartWindow::savePngAs() {
+    QFileDialog dialog(this, QStringLiteral("保存图片"), QDir::home().filePath(baseName_ + ".png"),
+                       QStringLiteral("PNG 图片(*.png)"));
+    dialog.setObjectName(QStringLiteral("SaveDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("png"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    savePng(dialog.selectedFiles().first());
+}
+
+TrendChart::TrendChart(const ravelo::Ttally& tally, const ravelo::GroupStats& stats,
+                       QWidget* parent)
+    : ChartWindow(QStringLiteral("走势图-") + QString::fromStdString(stats.numbers), parent),
+      tally_(tally),
+      group_(QString::fromStdString(stats.numbers)),
+      stats_(stats) {
+    setObjectName(QStringLiteral("TrendChart"));
+    setWindowTitle(QStringLiteral("走势图 ") + group_);
+
+    chart_ = new QChart;
+    chart_->setAnimationOptions(QChart::NoAnimation);
+    chart_->legend()->setAlignment(Qt::AlignBottom);
+
+    line_ = new QLineSeries;
+    line_->setObjectName(QStringLiteral("misses"));
+    line_->setName(QStringLiteral("遗漏"));
+    line_->setPen(QPen(kLineBlue, 1.5));
+    hits_ = new QScatterSeries;
+    hits_->setObjectName(QStringLiteral("hits"));
+    hits_->setName(QStringLiteral("出现"));
+    hits_->setColor(kHitBlue);
+    hits_->setBorderColor(kHitBlue);
+    hits_->setMarkerSize(7);
+    longest_ = referenceLine("longest", kLongestRed);
+    average_ = referenceLine("average", kAverageGreen);
+
+    xAxis_ = new QCategoryAxis;
+    xAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    xAxis_->setTitleText(QStringLiteral("期号"));
+    yAxis_ = new QValueAxis;
+    yAxis_->setLabelFormat(QStringLiteral("%d"));
+    yAxis_->setTitleText(QStringLiteral("遗漏"));
+    chart_->addAxis(xAxis_, Qt::AlignBottom);
+    chart_->addAxis(yAxis_, Qt::AlignLeft);
+    for (QXYSeries* series :
+         {static_cast<QXYSeries*>(line_), static_cast<QXYSeries*>(hits_),
+          static_cast<QXYSeries*>(longest_), static_cast<QXYSeries*>(average_)}) {
+        chart_->addSeries(series);
+        series->attachAxis(xAxis_);
+        series->attachAxis(yAxis_);
+    }
+
+    setChartView(new TrendView(chart_, this));
+    auto* hint = new QLabel(QStringLiteral("滚轮缩放，拖动平移"), this);
+    static_cast<QBoxLayout*>(layout()->itemAt(1)->layout())->insertWidget(0, hint);
+    connect(chart_, &QChart::plotAreaChanged, this, [this] { redraw(); });
+
+    loadSeries();
+    const double end = stats_.draws + 0.5;
+    showRange(end - kFirstShown, end);
+}
+
+void TrendChart::loadSeries() {
+    misses_ = ravelo::missCounts(tally_, stats_.column, stats_.draws);
+    chart_->setTitle(QStringLiteral("%1 走势图").arg(group_));
+    const double first = 0.5, last = stats_.draws + 0.5;
+    longest_->setName(QStringLiteral("最大遗漏 %1").arg(stats_.longestMiss));
+    longest_->replace(
+        QList<QPointF>{{first, double(stats_.longestMiss)}, {last, double(stats_.longestMiss)}});
+    if (stats_.averageMiss) {
+        average_->setName(QStringLiteral("平均遗漏 %1").arg(figure(*stats_.averageMiss)));
+        average_->replace(
+            QList<QPointF>{{first, *stats_.averageMiss}, {last, *stats_.averageMiss}});
+    } else {
+        average_->setName(QStringLiteral("平均遗漏 -"));
+        average_->clear();
+    }
+    // Room above the longest miss for the line and its markers.
+    const int top = std::max(stats_.longestMiss, 1);
+    yAxis_->setRange(0, top + std::max(1, top / 10));
+}
+
+void TrendChart::follow(const std::optional<ravelo::GroupStats>& stats) {
+    if (!stats) {
+        close();
+        return;
+    }
+    const bool atEnd = to_ >= stats_.draws;
+    const double span = to_ - from_;
+    stats_ = *stats;
+    loadSeries();
+    // A view of the newest draws stays on the newest draws.
+    if (atEnd)
+        showRange(stats_.draws + 0.5 - span, stats_.draws + 0.5);
+    else
+        showRange(from_, to_);
+}
+
+std::pair<double, double> TrendChart::shownRange() const { return {from_, to_}; }
+
+void TrendChart::showRange(double from, double to) {
+    const double first = 0.5, last = std::max(stats_.draws, 1) + 0.5;
+    const double whole = last - first;
+    const double span = std::clamp(to - from, std::min(10.0, whole), whole);
+    from = std::clamp(from, first, last - span);
+    from_ = from;
+    to_ = from + span;
+    xAxis_->setRange(from_, to_);
+    redraw();
+}
+
+void TrendChart::zoom(double factor, double aboutX) {
+    aboutX = std::clamp(aboutX, from_, to_);
+    showRange(aboutX - (aboutX - from_) * factor, aboutX + (to_ - aboutX) * factor);
+}
+
+void TrendChart::pan(double draws) { showRange(from_ + draws, to_ + draws); }
+
+void TrendChart::redraw() {
+    const int columns = std::max(1, static_cast<int>(chart_->plotArea().width()));
+    // One draw beyond each edge, so that the line runs on out of view.
+    const long long first = static_cast<long long>(std::floor(from_)) - 2;
+    const long long last = static_cast<long long>(std::ceil(to_)) + 1;
+    const std::vector<ravelo::TrendPoint> points =
+        ravelo::reduceMinMax(misses_, first, last, columns);
+    QList<QPointF> line, hits;
+    line.reserve(static_cast<qsizetype>(points.size()));
+    for (const ravelo::TrendPoint& p : points) {
+        line.append(QPointF(p.index + 1, p.value));
+        if (p.value == 0) hits.append(QPointF(p.index + 1, 0));
+    }
+    line_->replace(line);
+    hits_->replace(hits);
+    labelIssues(from_, to_);
+}
+
+// Issue labels at round row numbers, about one per 100 pixels.
+void TrendChart::labelIssues(double from, double to) {
+    for (const QString& label : xAxis_->categoriesLabels()) xAxis_->remove(label);
+    const int columns = std::max(1, static_cast<int>(chart_->plotArea().width()));
+    const double wanted = std::max(1.0, (to - from) / std::max(1, columns / 100));
+    const double base = std::pow(10.0, std::floor(std::log10(wanted)));
+    double step = 10 * base;
+    for (const double nice : {1.0, 2.0, 5.0}) {
+        if (base * nice >= wanted) {
+            step = base * nice;
+            break;
+        }
+    }
+    xAxis_->setStartValue(from);
+    QStringList seen;
+    for (double x = std::ceil(from / step) * step; x <= to; x += step) {
+        const int row = static_cast<int>(x);
+        if (row < 1 || row > stats_.draws) continue;
+        QString issue = QString::fromStdString(tally_.cell(0, row));
+        if (issue.isEmpty() || seen.contains(issue)) continue;  // labels must differ
+        seen << issue;
+        xAxis_->append(issue, row);
+    }
+}
+
+CurrentMissChart::CurrentMissChart(const std::vector<ravelo::GroupStats>& stats, QWidget* parent)
+    : ChartWindow(QStringLiteral("当前遗漏图"), parent) {
+    setObjectName(QStringLiteral("CurrentMissChart"));
+    setWindowTitle(QStringLiteral("当前遗漏图"));
+    chart_ = new QChart;
+    chart_->setAnimationOptions(QChart::NoAnimation);
+    chart_->setTitle(QStringLiteral("当前遗漏图"));
+    chart_->legend()->setAlignment(Qt::AlignBottom);
+    setChartView(new QChartView(chart_));
+    follow(stats);
+}
+
+void CurrentMissChart::follow(const std::vector<ravelo::GroupStats>& stats) {
+    if (stats.empty()) {
+        close();
+        return;
+    }
+    chart_->removeAllSeries();
+    for (QAbstractAxis* axis : chart_->axes()) {
+        chart_->removeAxis(axis);
+        delete axis;
+    }
+    auto* current = new QBarSet(QStringLiteral("当前遗漏"));
+    current->setColor(kLineBlue);
+    auto* longest = new QBarSet(QStringLiteral("最大遗漏"));
+    longest->setColor(kLongestRed);
+    QStringList groups;
+    int top = 1;
+    for (const ravelo::GroupStats& s : stats) {
+        groups << QString::fromStdString(s.numbers);
+        *current << s.currentMiss;
+        *longest << s.longestMiss;
+        top = std::max(top, s.longestMiss);
+    }
+    auto* bars = new QBarSeries;
+    bars->setObjectName(QStringLiteral("bars"));
+    bars->append(current);
+    bars->append(longest);
+    chart_->addSeries(bars);
+    auto* x = new QBarCategoryAxis;
+    x->append(groups);
+    auto* y = new QValueAxis;
+    y->setLabelFormat(QStringLiteral("%d"));
+    y->setRange(0, top + std::max(1, top / 10));
+    chart_->addAxis(x, Qt::AlignBottom);
+    chart_->addAxis(y, Qt::AlignLeft);
+    bars->attachAxis(x);
+    bars->attachAxis(y);
+}
