@@ -4,10 +4,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <filesystem>
+#include <optional>
 
 #include "appicon.h"
 #include "datafolder.h"
+#include "env.h"
 #include "hlp.h"
+#include "messageboxes.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -15,13 +19,22 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral(RAVELO_APP_ID));
     QApplication::setWindowIcon(appIcon());
 
-    const QString folder =
-        QDir(dataFolder(QDir(QCoreApplication::applicationDirPath()).filesystemAbsolutePath()))
-            .path();
-    Tmain_ main_(folder);
+    // The executable's folder from its own path in the system's form: a folder name in
+    // any encoding (GBK from a Chinese archive) stays what it is.
+    ravelo::Env& env = ravelo::systemEnv();
+    const std::optional<std::filesystem::path> exe = env.executableFolder();
+    if (!exe) {
+        // Without it any path would be a guess: read nothing, write nothing.
+        showErrorReport(nullptr, QStringLiteral("The folder of the program cannot be found, so "
+                                                "its data folder is unknown. Ravelo stops "
+                                                "without reading or writing any file."));
+        return 1;
+    }
+    const std::filesystem::path folder = dataFolder(*exe);
+    Tmain_ main_(env, folder);
     // The title says where the draw files are: beside the program or in the user's folder.
     main_.setWindowTitle(main_.windowTitle() + QStringLiteral(" — ") +
-                         QDir::toNativeSeparators(folder));
+                         QDir::toNativeSeparators(QDir(folder).path()));
     Thelp help;
     main_.setHelpWindow(&help);
     // The first resize runs the confirm cycle: the table is there without any action.

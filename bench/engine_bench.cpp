@@ -22,6 +22,7 @@
 #include "bench_common.h"
 #include "cycle.h"
 #include "drawgen.h"
+#include "env.h"
 #include "layout.h"
 #include "tally.h"
 
@@ -61,7 +62,7 @@ void writeDrawFiles() {
 }
 
 struct NullStore : ParameterStore {
-    void storeInteger(std::string_view, int) override {}
+    void storeParameters(const CycleInput&) override {}
 };
 
 struct RecordingWarnings : WarningSink {
@@ -71,10 +72,7 @@ struct RecordingWarnings : WarningSink {
 
 // Laid out as the main window lays it out on a full-HD screen.
 void prepareTally(Ttally& tally) {
-    tally.setCell(0, 0, "序数");
-    tally.setCell(1, 0, "号码");
-    tally.setColWidth(0, 65);
-    tally.setColWidth(1, 35);
+    setUpFixedColumns(tally);
     tally.setWidth(1920);
 }
 
@@ -90,9 +88,9 @@ void BM_Cycle(benchmark::State& state, int draws, Layout layout, Order order) {
     RecordingWarnings warnings;
     NullStore store;
     // Once before timing: every resize reruns the cycle on a table that is already full.
-    confirmCycle(folder, input, tally, warnings, store);
+    confirmCycle(systemEnv(), folder, input, tally, warnings, store);
     for (auto _ : state) {
-        confirmCycle(folder, input, tally, warnings, store);
+        confirmCycle(systemEnv(), folder, input, tally, warnings, store);
         benchmark::DoNotOptimize(tally.count(2, tally.rowCount() - 2));
     }
     if (!warnings.shown.empty() || tally.rowCount() != draws + 3 ||
@@ -113,7 +111,7 @@ void BM_FirstCycle(benchmark::State& state, int draws, Layout layout) {
     for (auto _ : state) {
         auto tally = std::make_unique<Ttally>();
         prepareTally(*tally);
-        confirmCycle(folder, input, *tally, warnings, store);
+        confirmCycle(systemEnv(), folder, input, *tally, warnings, store);
         state.PauseTiming();
         const bool ok = tally->rowCount() == draws + 3;
         tally.reset();
@@ -219,10 +217,10 @@ int residentChild(const char* folder) {
     RecordingWarnings warnings;
     NullStore store;
     const long before = statusKiB("VmRSS");
-    confirmCycle(folder, inputFor(layout, Order::Sequential), tally, warnings, store);
+    confirmCycle(systemEnv(), folder, inputFor(layout, Order::Sequential), tally, warnings, store);
     const long after = statusKiB("VmRSS");
     const long peak = statusKiB("VmHWM");
-    confirmCycle(folder, inputFor(layout, Order::Interval), tally, warnings, store);
+    confirmCycle(systemEnv(), folder, inputFor(layout, Order::Interval), tally, warnings, store);
     const long again = statusKiB("VmRSS");
     const long peakAgain = statusKiB("VmHWM");
     std::printf("%ld %ld %ld %ld %ld %d %d\n", before, after, peak, again, peakAgain,

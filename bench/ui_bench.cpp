@@ -23,6 +23,7 @@
 
 #include "bench_common.h"
 #include "drawgen.h"
+#include "env.h"
 #include "main.h"
 #include "tallygrid.h"
 #include "uifont.h"
@@ -105,7 +106,7 @@ int startupChild(const std::string& kind, const char* folder) {
     QWidget* painted = nullptr;
     Tmain_* mainWindow = nullptr;
     if (kind == "window") {
-        mainWindow = new Tmain_(QString::fromLocal8Bit(folder));
+        mainWindow = new Tmain_(ravelo::systemEnv(), folder);
         window.reset(mainWindow);
         painted = gridViewport(*mainWindow);
     } else {
@@ -184,8 +185,7 @@ PaintWindow* paintWindow(int rows) {
     auto& slot = gPaintWindows[rows];
     if (!slot) {
         auto made = std::make_unique<PaintWindow>();
-        made->window =
-            std::make_unique<Tmain_>(QString::fromStdString(gPaintFolders[rows].string()));
+        made->window = std::make_unique<Tmain_>(ravelo::systemEnv(), gPaintFolders[rows]);
         made->grid = made->window->findChild<TallyGrid*>(QStringLiteral("RzStringGrid1"));
         if (!made->grid) return nullptr;
         made->watch = std::make_unique<PaintWatch>(made->grid->viewport());

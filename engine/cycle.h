@@ -7,21 +7,16 @@
 #include <string>
 
 #include "layout.h"
+#include "parameters.h"
 
 namespace ravelo {
 
+class Env;
 class Ttally;
-
-struct CycleInput {
-    std::string xText;
-    std::string aText;
-    std::string bText;
-    Order order = Order::Sequential;
-};
 
 // The data folder must exist: it is never created. A missing draw file is created empty,
 // exclusively, so that no existing file is ever written.
-void confirmCycle(const std::filesystem::path& dataFolder, const CycleInput& input, Ttally& tally,
-                  WarningSink& warnings, ParameterStore& store);
+void confirmCycle(Env& env, const std::filesystem::path& dataFolder, const CycleInput& input,
+                  Ttally& tally, WarningSink& warnings, ParameterStore& store);
 
 }  // namespace ravelo

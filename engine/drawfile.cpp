@@ -6,7 +6,6 @@
 #include <charconv>
 #include <climits>
 #include <cstdint>
-#include <fstream>
 #include <new>
 #include <optional>
 #include <string_view>
@@ -14,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "env.h"
 #include "errors.h"
 #include "intconv.h"
 #include "tally.h"
@@ -23,12 +23,6 @@
 namespace ravelo {
 
 namespace {
-
-AvailableMemorySource memorySource = nullptr;
-
-std::optional<std::uint64_t> freeMemory() {
-    return memorySource ? memorySource() : availableMemory();
-}
 
 constexpr std::uint64_t kMiB = 1024 * 1024;
 
@@ -51,10 +45,10 @@ public:
         held_ += bytes;
         if (!free_ || held_ <= *free_) return;
         if (use == Use::FileBytes) {
-            throw Error("The draw file \"" + drawFile_.string() + "\" is " + mibUp(held_) +
+            throw Error("The draw file \"" + pathText(drawFile_) + "\" is " + mibUp(held_) +
                         " MB large but only " + mibDown(*free_) + " MB of memory is free.");
         }
-        throw Error("The draw file \"" + drawFile_.string() + "\" needs about " + mibUp(held_) +
+        throw Error("The draw file \"" + pathText(drawFile_) + "\" needs about " + mibUp(held_) +
                     " MB of memory to be read but only " + mibDown(*free_) + " MB is free.");
     }
     void release(std::uint64_t bytes) override { held_ -= std::min(bytes, held_); }
@@ -63,7 +57,7 @@ public:
     void acquireTally(std::uint64_t bytes, std::size_t lines) {
         held_ += bytes;
         if (!free_ || held_ <= *free_) return;
-        throw Error("The draw file \"" + drawFile_.string() + "\" holds " + std::to_string(lines) +
+        throw Error("The draw file \"" + pathText(drawFile_) + "\" holds " + std::to_string(lines) +
                     " draws; tallying them needs about " + mibUp(held_) + " MB but only " +
                     mibDown(*free_) + " MB of memory is free.");
     }
@@ -286,31 +280,11 @@ std::filesystem::path drawFilePath(const std::filesystem::path& dataFolder,
     return dataFolder / (xText + ".dat");
 }
 
-std::optional<std::uint64_t> availableMemory() {
-#ifdef __linux__
-    std::ifstream in("/proc/meminfo");
-    std::string line;
-    constexpr std::string_view kKey = "MemAvailable:";
-    while (std::getline(in, line)) {
-        if (line.compare(0, kKey.size(), kKey) != 0) continue;
-        const char* p = line.data() + kKey.size();
-        const char* const end = line.data() + line.size();
-        while (p < end && *p == ' ') ++p;
-        std::uint64_t kib = 0;
-        if (std::from_chars(p, end, kib).ec != std::errc()) break;
-        return kib * 1024;
-    }
-#endif
-    return std::nullopt;
-}
-
-void setAvailableMemoryForTesting(AvailableMemorySource source) { memorySource = source; }
-
-void loaddata(const std::filesystem::path& drawFile, const std::string& aText, Ttally& tally,
-              unsigned threads) {
+void loaddata(Env& env, const std::filesystem::path& drawFile, const std::string& aText,
+              Ttally& tally, unsigned threads) {
     try {
-        LoadBudget budget(drawFile, freeMemory());
-        const TextLines file = readTextLines(drawFile, &budget);
+        LoadBudget budget(drawFile, env.availableMemory());
+        const TextLines file = readTextLines(env, drawFile, &budget);
         if (file.lines.size() > static_cast<std::size_t>(INT_MAX - 3)) throw std::bad_alloc();
 
         const std::optional<int> a = file.lines.empty() ? std::nullopt : tryStrToInt(aText);
@@ -333,7 +307,7 @@ void loaddata(const std::filesystem::path& drawFile, const std::string& aText, T
         }
         tally.setCurrentRow(tally.rowCount() - 1);
     } catch (const std::bad_alloc&) {
-        throw Error("The draw file \"" + drawFile.string() +
+        throw Error("The draw file \"" + pathText(drawFile) +
                     "\" holds more draws than fit into memory.");
     }
 }

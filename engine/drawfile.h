@@ -10,6 +10,7 @@
 
 namespace ravelo {
 
+class Env;
 class Ttally;
 
 // The statistics row: its title in column 0, and how many of the newest draws it counts.
@@ -24,8 +25,9 @@ std::filesystem::path drawFilePath(const std::filesystem::path& dataFolder,
 // Throws FileOpenError (table untouched) when the file cannot be read, ConvertError when
 // the A text is not an integer and the file has lines (table left with the header and N
 // empty rows). Throws Error (table untouched) when the file or its tally would not fit
-// into the free memory: Linux overcommits, so running out would kill the process instead
-// of failing an allocation.
+// into the memory the Env reports free: Linux overcommits, so running out would kill the
+// process instead of failing an allocation. Anything but a regular file is refused
+// (FileOpenError) without blocking, and only the bytes the file had at open are read.
 //
 // The check counts every large block the load takes: the file's bytes, its decoded text
 // (up to 3 bytes a byte for a file that is neither plain UTF-8 nor valid), the line
@@ -34,16 +36,7 @@ std::filesystem::path drawFilePath(const std::filesystem::path& dataFolder,
 //
 // The group columns are tallied by up to `threads` threads, 0 meaning as many as the
 // machine has (at most 8, and one for a small table); the table is the same for any count.
-void loaddata(const std::filesystem::path& drawFile, const std::string& aText, Ttally& tally,
-              unsigned threads = 0);
-
-// The memory free for a load in bytes, or nothing when the system does not tell (then
-// nothing is checked): MemAvailable from /proc/meminfo on Linux.
-std::optional<std::uint64_t> availableMemory();
-
-// Replaces the figure loaddata checks against, so that tests reach the error with a small
-// file; nullptr restores availableMemory().
-using AvailableMemorySource = std::optional<std::uint64_t> (*)();
-void setAvailableMemoryForTesting(AvailableMemorySource source);
+void loaddata(Env& env, const std::filesystem::path& drawFile, const std::string& aText,
+              Ttally& tally, unsigned threads = 0);
 
 }  // namespace ravelo

@@ -46,10 +46,14 @@ void gridcol(const std::string& xText, const std::string& aText, const std::stri
         tally.setCell(g + 2, 0, text);
     }
 
-    store.storeInteger("X", x);
-    store.storeInteger("Mode_1", a);
-    store.storeInteger("Mode_2", b);
-    store.storeInteger("R1", order == Order::Sequential ? 1 : 0);
+    store.storeParameters({std::to_string(x), std::to_string(a), std::to_string(b), order});
+}
+
+void setUpFixedColumns(Ttally& tally) {
+    tally.setCell(0, 0, "序数");
+    tally.setCell(1, 0, "号码");
+    tally.setColWidth(0, 65);
+    tally.setColWidth(1, 35);
 }
 
 }  // namespace ravelo

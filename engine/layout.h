@@ -3,13 +3,12 @@
 #pragma once
 
 #include <string>
-#include <string_view>
+
+#include "parameters.h"
 
 namespace ravelo {
 
 class Ttally;
-
-enum class Order { Sequential, Interval };  // "顺序" and "间隔"
 
 // Where the engine shows its one warning box; the windows show it, tests record it.
 class WarningSink {
@@ -18,11 +17,12 @@ public:
     virtual void warning(const std::string& caption, const std::string& text) = 0;
 };
 
-// Where accepted parameters go: the settings file behind it stores each at once.
+// Where accepted parameters go: the settings file behind it stores them at once.
 class ParameterStore {
 public:
     virtual ~ParameterStore() = default;
-    virtual void storeInteger(std::string_view key, int value) = 0;
+    // The parameters as integers in decimal, whatever form the fields gave them in.
+    virtual void storeParameters(const CycleInput& accepted) = 0;
 };
 
 inline constexpr const char* kWarningCaption = "错误";
@@ -31,11 +31,15 @@ inline constexpr const char* kLayoutWarning =
 
 // Empty texts: nothing happens. Texts that are not integers: ConvertError, nothing
 // changed. Rejected parameters: the warning, nothing changed. Accepted: column count
-// A + 2, group widths, headers, then X, Mode_1, Mode_2, R1 stored in that order.
+// A + 2, group widths, headers, then the parameters stored.
 void gridcol(const std::string& xText, const std::string& aText, const std::string& bText,
              Order order, Ttally& tally, WarningSink& warnings, ParameterStore& store);
 
 // "01" .. "50".
 std::string numberLabel(int number);
+
+// The table's two fixed columns as the main window sets them up at creation: header
+// texts "序数" and "号码", widths 65 and 35. Everything that builds a table starts here.
+void setUpFixedColumns(Ttally& tally);
 
 }  // namespace ravelo

@@ -28,6 +28,7 @@
 #include "check.h"
 #include "drawfile.h"
 #include "errors.h"
+#include "fakeenv.h"
 #include "intconv.h"
 #include "layout.h"
 #include "tally.h"
@@ -48,11 +49,10 @@ struct NoWarnings : WarningSink {
     void warning(const std::string&, const std::string&) override {}
 };
 struct NoStore : ParameterStore {
-    void storeInteger(std::string_view, int) override {}
+    void storeParameters(const CycleInput&) override {}
 };
 
-std::optional<std::uint64_t> memoryFigure;
-std::optional<std::uint64_t> fuzzMemory() { return memoryFigure; }
+ravelo::testing::FakeEnv env;
 
 // One draw file per process, rewritten for every input; removed at a normal exit. run.sh
 // points TMPDIR at a folder of its own, which it removes after a finding too.
@@ -186,11 +186,6 @@ void checkTable(const Ttally& tally, const std::vector<std::string>& header,
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setAvailableMemoryForTesting(fuzzMemory);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const std::uint8_t selector = data[0];
@@ -214,16 +209,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const bool tinyMemory = selector >= 0xC0;
     if (tinyMemory) {
-        memoryFigure = 0;
+        env.reportFreeMemory(0);
     } else if (selector >= 0x80) {
-        memoryFigure.reset();
+        env.reportFreeMemory(std::nullopt);
     } else {
-        memoryFigure = std::uint64_t{1} << 40;
+        env.reportFreeMemory(std::uint64_t{1} << 40);
     }
 
     Ttally tally;
-    tally.setCell(0, 0, "序数");
-    tally.setCell(1, 0, "号码");
+    setUpFixedColumns(tally);
     tally.setWidth(750);
     NoWarnings warnings;
     NoStore store;
@@ -246,7 +240,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fs::path& path = drawFile();
     writeFile(path, data + 1, size - 1);
     {
-        const TextLines read = readTextLines(path);
+        const TextLines read = readTextLines(env, path);
         CHECK(read.text == decoded.text);
         CHECK(read.lines.size() == decoded.lines.size());
     }
@@ -254,7 +248,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto before = snapshot(tally);
     const std::optional<int> a = tryStrToInt(aText);
     try {
-        loaddata(path, aText, tally);
+        loaddata(env, path, aText, tally);
         CHECK(!tinyMemory);
         CHECK(a || decoded.lines.empty());
         checkTable(tally, header, decoded.lines, a.value_or(0));

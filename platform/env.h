@@ -66,6 +66,10 @@ public:
     // read-only or cannot be written; a target that is not a regular file is never opened.
     virtual bool replaceFile(const std::filesystem::path& path, std::string_view content) = 0;
 
+    // Whether replaceFile would be let to replace the existing file there: a regular file
+    // (links followed) that is not read-only. False for a missing file.
+    virtual bool isWritable(const std::filesystem::path& path) = 0;
+
     // The file's stamp now, following links.
     virtual FileStamp stamp(const std::filesystem::path& path) = 0;
 

@@ -212,6 +212,12 @@ void removeStaleTemps(const FolderLock& lock, const std::string& prefix) {
     for (const std::string& name : stale) ::unlinkat(lock.folderFd(), name.c_str(), 0);
 }
 
+// Root may write anything, so the owner's write bit decides what read-only means;
+// access() covers files of other owners.
+bool writable(const fs::path& path, const struct stat& st) {
+    return (st.st_mode & S_IWUSR) != 0 && ::access(path.c_str(), W_OK) == 0;
+}
+
 // Gives the new file the old one's owner where we may (chown first, as it clears set-id
 // bits) and its mode in any case.
 bool takeOver(int fd, const struct stat& old) {
@@ -230,7 +236,7 @@ Fd writeUnnamed(const fs::path& folder, std::string_view content, const struct s
     Fd fd(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
     if (!fd) {
         // Not supported here: the caller writes a named temporary instead.
-        failed = !(errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL || errno == ENOENT);
+        failed = !(errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL);
         return Fd();
     }
     const bool ok =
@@ -313,9 +319,7 @@ public:
                 target = resolved;
                 std::free(resolved);
             }
-            // Root may write anything, so the owner's write bit decides what read-only
-            // means; access() covers files of other owners.
-            if ((st.st_mode & S_IWUSR) == 0 || ::access(target.c_str(), W_OK) != 0) return false;
+            if (!writable(target, st)) return false;
         } else {
             // Missing: only a plain name may be created, never the end of a dangling link.
             struct stat link {};
@@ -366,6 +370,11 @@ public:
         // Make the rename itself durable; the file is already complete either way.
         if (lock.folderFd() >= 0) ::fsync(lock.folderFd());
         return true;
+    }
+
+    bool isWritable(const fs::path& path) override {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && writable(path, st);
     }
 
     FileStamp stamp(const fs::path& path) override {

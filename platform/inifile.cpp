@@ -1,19 +1,14 @@
 #include "inifile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <fstream>
-#include <iterator>
-#include <random>
-#include <system_error>
+#include <new>
 #include <utility>
+#include <vector>
 
+#include "env.h"
 #include "errors.h"
 #include "iniencoding.h"
 #include "intconv.h"
+#include "textfile.h"
 
 namespace ravelo {
 
@@ -49,30 +44,30 @@ struct Line {
     std::size_t next;
 };
 
+// The file's lines by the text-file reader's rules, with where each one's break ends.
 class LineReader {
 public:
     explicit LineReader(std::string_view content) : content_(content) {
         // A UTF-8 mark written by an editor must not hide the first section header.
-        if (content_.substr(0, 3) == kUtf8Mark) pos_ = 3;
+        const std::size_t start = content_.substr(0, 3) == kUtf8Mark ? 3 : 0;
+        lines_ = splitLines(content_.substr(start));
     }
 
     bool next(Line& line) {
-        if (pos_ >= content_.size()) return false;
-        line.begin = pos_;
-        std::size_t i = content_.find_first_of("\r\n", pos_);
-        if (i == std::string_view::npos) i = content_.size();
-        line.end = i;
-        if (i < content_.size()) {
-            ++i;
-            if (content_[i - 1] == '\r' && i < content_.size() && content_[i] == '\n') ++i;
-        }
-        line.next = pos_ = i;
+        if (index_ >= lines_.size()) return false;
+        const std::string_view text = lines_[index_++];
+        line.begin = static_cast<std::size_t>(text.data() - content_.data());
+        line.end = line.begin + text.size();
+        line.next = index_ < lines_.size()
+                        ? static_cast<std::size_t>(lines_[index_].data() - content_.data())
+                        : content_.size();
         return true;
     }
 
 private:
     std::string_view content_;
-    std::size_t pos_ = 0;
+    std::vector<std::string_view> lines_;
+    std::size_t index_ = 0;
 };
 
 enum class Kind { Other, Blank, Comment, Section, Key };
@@ -113,39 +108,9 @@ bool endsWithBreak(std::string_view s) {
     return !s.empty() && (s.back() == '\n' || s.back() == '\r');
 }
 
-// The whole file, or nothing when it is missing or cannot be read.
-std::optional<std::string> readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string content(std::istreambuf_iterator<char>(in), {});
-    if (in.bad()) return std::nullopt;
-    return content;
-}
-
-std::string randomSuffix() {
-    static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::random_device rd;
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof kChars - 2);
-    std::string s(6, '0');
-    for (char& c : s) c = kChars[pick(rd)];
-    return s;
-}
-
-bool writeAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 }  // namespace
 
-IniFile::IniFile(fs::path path) : path_(std::move(path)) {}
+IniFile::IniFile(Env& env, fs::path path) : env_(env), path_(std::move(path)) {}
 
 std::optional<std::string> IniFile::findValue(std::string_view content, std::string_view section,
                                               std::string_view key) {
@@ -231,9 +196,17 @@ std::string IniFile::withValue(std::string_view content, std::string_view sectio
 
 std::optional<std::string> IniFile::readString(std::string_view section,
                                                std::string_view key) const {
-    std::optional<std::string> content = readFile(path_);
-    if (!content) return std::nullopt;
-    return findValue(decodeIni(std::move(*content)).text, section, key);
+    // A file that cannot be read, or is no regular file at all (a folder, a FIFO, a link
+    // to a device), reads like a missing one: every value takes its default.
+    std::string content;
+    try {
+        content = env_.readFile(path_).bytes;
+    } catch (const FileOpenError&) {
+        return std::nullopt;
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+    return findValue(decodeIni(std::move(content)).text, section, key);
 }
 
 int IniFile::readInteger(std::string_view section, std::string_view key, int defaultValue) const {
@@ -247,78 +220,27 @@ void IniFile::writeInteger(std::string_view section, std::string_view key, int v
 }
 
 void IniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
-    auto fail = [this]() { throw IniWriteError("Unable to write to " + path_.string()); };
+    auto fail = [this]() { throw IniWriteError("Unable to write to " + pathText(path_)); };
 
-    // Write through a link to the file it names, so the link itself survives.
-    fs::path target = path_;
-    std::error_code ec;
-    if (fs::is_symlink(fs::symlink_status(path_, ec))) {
-        fs::path resolved = fs::canonical(path_, ec);
-        if (!ec) target = std::move(resolved);
-    }
-
-    fs::path folder = target.parent_path();
-    if (folder.empty()) folder = ".";
-    if (!fs::is_directory(folder, ec)) fail();
-
+    // What the Env may replace: a regular file, a link to one, or a plain name yet to be
+    // made. Anything else is never opened for writing.
     IniText content;
-    struct stat st {};
-    const bool exists = ::stat(target.c_str(), &st) == 0;
-    if (exists) {
-        if (!S_ISREG(st.st_mode)) fail();
-        // Root may write anything, so the owner's write bit decides what read-only means;
-        // access() covers files of other owners.
-        if ((st.st_mode & S_IWUSR) == 0 || ::access(target.c_str(), W_OK) != 0) fail();
-        std::optional<std::string> old = readFile(target);
-        if (!old) fail();
-        content = decodeIni(std::move(*old));
-    } else if (errno != ENOENT) {
-        fail();
+    const FileStamp stamp = env_.stamp(path_);
+    if (stamp.exists) {
+        if (!stamp.regular || !env_.isWritable(path_)) fail();
+        try {
+            content = decodeIni(env_.readFile(path_).bytes);
+        } catch (const FileOpenError&) {
+            fail();
+        }
     }
 
     std::string updated = withValue(content.text, section, key, value);
     // The file already says so: every start rewrites the same settings, and each
     // replacement costs a flush to disk.
-    if (exists && updated == content.text) return;
+    if (stamp.exists && updated == content.text) return;
     content.text = std::move(updated);
-    const std::string bytes = encodeIni(content);
-
-    // Create the temporary file exclusively; mode 0666 lets the umask decide for a new file.
-    fs::path temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = folder / (target.filename().string() + ".tmp-" + randomSuffix());
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) fail();
-
-    bool ok = writeAll(fd, bytes);
-    if (ok && exists) {
-        // The new file takes over the old one's owner where we may give it away (chown
-        // first, as it clears set-id bits) and its mode in any case.
-        if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
-            // Only root may hand a file to someone else; our own ownership will do.
-        }
-        ok = ::fchmod(fd, st.st_mode & 07777) == 0;
-    }
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) {
-        fs::rename(temp, target, ec);
-        ok = !ec;
-    }
-    if (!ok) {
-        fs::remove(temp, ec);
-        fail();
-    }
-
-    // Make the rename itself durable; the file is already complete either way.
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    if (!env_.replaceFile(path_, encodeIni(content))) fail();
 }
 
 }  // namespace ravelo

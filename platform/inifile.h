@@ -7,8 +7,8 @@
 // section are never read; the first occurrence of a section or key wins. A write
 // replaces the value on its line, or appends the key at the end of its section, or the
 // section at the end of the file, and keeps every other line byte for byte. New lines
-// end in CR LF. The new content goes to a temporary file in the same folder which is
-// then renamed over the old one, so the file is either wholly old or wholly new.
+// end in CR LF. The Env replaces the file as a whole, so it is either wholly old or
+// wholly new. A file that cannot be read, or is no regular file, reads like a missing one.
 #pragma once
 
 #include <filesystem>
@@ -18,9 +18,11 @@
 
 namespace ravelo {
 
+class Env;
+
 class IniFile {
 public:
-    explicit IniFile(std::filesystem::path path);
+    IniFile(Env& env, std::filesystem::path path);
 
     const std::filesystem::path& path() const { return path_; }
 
@@ -31,7 +33,8 @@ public:
     int readInteger(std::string_view section, std::string_view key, int defaultValue) const;
 
     // Throws IniWriteError "Unable to write to <path>" when the file cannot be written
-    // (missing folder, read-only file, the path is a directory).
+    // (missing folder, read-only file, the path is a directory, a FIFO, a device or a
+    // dangling link).
     void writeString(std::string_view section, std::string_view key, std::string_view value);
     void writeInteger(std::string_view section, std::string_view key, int value);
 
@@ -46,6 +49,7 @@ public:
                                  std::string_view key, std::string_view value);
 
 private:
+    Env& env_;
     std::filesystem::path path_;
 };
 

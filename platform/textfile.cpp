@@ -1,24 +1,15 @@
 #include "textfile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 
-#include "errors.h"
+#include "env.h"
 #include "gb18030.h"
 
 namespace ravelo {
 
 namespace {
-
-[[noreturn]] void throwOpenError(const std::filesystem::path& path, int err) {
-    throw FileOpenError("Cannot open file \"" + path.string() + "\". " + std::strerror(err));
-}
 
 using Use = MemoryLedger::Use;
 
@@ -27,49 +18,6 @@ void acquire(MemoryLedger* ledger, std::uint64_t bytes, Use use) {
 }
 void release(MemoryLedger* ledger, std::uint64_t bytes) {
     if (ledger) ledger->release(bytes);
-}
-
-std::string readWholeFile(const std::filesystem::path& path, MemoryLedger* ledger) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throwOpenError(path, errno);
-
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) throwOpenError(path, errno);
-    // open(2) succeeds on a directory; only read(2) would fail, so say so up front.
-    if (S_ISDIR(st.st_mode)) throwOpenError(path, EISDIR);
-
-    // The size is only a hint: special files report 0 and a file may grow meanwhile.
-    const std::size_t size = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
-    acquire(ledger, size, Use::FileBytes);
-    std::string bytes(size, '\0');
-    std::size_t used = 0;
-    for (;;) {
-        ssize_t got;
-        if (used < bytes.size()) {
-            got = ::read(fd, &bytes[used], bytes.size() - used);
-            if (got > 0) used += static_cast<std::size_t>(got);
-        } else {
-            char chunk[65536];
-            got = ::read(fd, chunk, sizeof chunk);
-            if (got > 0) {
-                acquire(ledger, static_cast<std::size_t>(got), Use::FileBytes);
-                bytes.append(chunk, static_cast<std::size_t>(got));
-                used = bytes.size();
-            }
-        }
-        if (got == 0) break;
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            throwOpenError(path, errno);
-        }
-    }
-    bytes.resize(used);
-    return bytes;
 }
 
 bool startsWith(std::string_view s, std::string_view mark) {
@@ -311,8 +259,15 @@ TextLines decodeTextLines(std::string bytes, MemoryLedger* ledger) {
     return result;
 }
 
-TextLines readTextLines(const std::filesystem::path& path, MemoryLedger* ledger) {
-    return decodeTextLines(readWholeFile(path, ledger), ledger);
+TextLines readTextLines(Env& env, const std::filesystem::path& path, MemoryLedger* ledger) {
+    // The ledger hears of the file's size before the read takes it. The Env reads no more
+    // than the file held when opened; one that grew since it was sized is counted after.
+    const FileStamp stamp = env.stamp(path);
+    const std::uint64_t expected = stamp.regular ? stamp.size : 0;
+    acquire(ledger, expected, Use::FileBytes);
+    std::string bytes = env.readFile(path).bytes;
+    if (bytes.size() > expected) acquire(ledger, bytes.size() - expected, Use::FileBytes);
+    return decodeTextLines(std::move(bytes), ledger);
 }
 
 std::string_view utf8Mid(std::string_view text, std::size_t first, std::size_t count) {

@@ -38,8 +38,12 @@ public:
     virtual void release(std::uint64_t bytes) = 0;
 };
 
-// Throws FileOpenError when the file is missing, is a directory or cannot be read.
-TextLines readTextLines(const std::filesystem::path& path, MemoryLedger* ledger = nullptr);
+class Env;
+
+// The file as the Env reads it: a regular file, up to its size at open. Throws
+// FileOpenError when the file is missing, is not a regular file or cannot be read.
+TextLines readTextLines(Env& env, const std::filesystem::path& path,
+                        MemoryLedger* ledger = nullptr);
 
 // The decoding and splitting alone, for bytes already in memory.
 TextLines decodeTextLines(std::string bytes, MemoryLedger* ledger = nullptr);

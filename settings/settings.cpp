@@ -1,27 +1,31 @@
 #include "settings.h"
 
+#include <string>
+
 namespace ravelo {
 
-Settings::Settings(const std::filesystem::path& iniPath) : ini_(iniPath) {}
+namespace {
 
-int Settings::readInteger(std::string_view section, std::string_view key, int defaultValue) const {
-    return ini_.readInteger(section, key, defaultValue);
+constexpr const char* kSection = "Ravelo";
+
+}  // namespace
+
+Settings::Settings(Env& env, const std::filesystem::path& iniPath) : ini_(env, iniPath) {}
+
+CycleInput Settings::parameters() const {
+    CycleInput p;
+    p.xText = std::to_string(ini_.readInteger(kSection, "X", 10));
+    p.aText = std::to_string(ini_.readInteger(kSection, "Mode_1", 5));
+    p.bText = std::to_string(ini_.readInteger(kSection, "Mode_2", 2));
+    p.order = ini_.readInteger(kSection, "R1", 1) == 1 ? Order::Sequential : Order::Interval;
+    return p;
 }
 
-void Settings::writeInteger(std::string_view section, std::string_view key, int value) {
-    ini_.writeInteger(section, key, value);
-}
-
-void Settings::storeInteger(std::string_view key, int value) { writeInteger(kSection, key, value); }
-
-FieldTexts fieldTextsFrom(const Settings& settings) {
-    FieldTexts fields;
-    fields.xText = std::to_string(settings.readInteger(Settings::kSection, "X", 10));
-    fields.aText = std::to_string(settings.readInteger(Settings::kSection, "Mode_1", 5));
-    fields.bText = std::to_string(settings.readInteger(Settings::kSection, "Mode_2", 2));
-    fields.order = settings.readInteger(Settings::kSection, "R1", 1) == 1 ? Order::Sequential
-                                                                          : Order::Interval;
-    return fields;
+void Settings::storeParameters(const CycleInput& accepted) {
+    ini_.writeString(kSection, "X", accepted.xText);
+    ini_.writeString(kSection, "Mode_1", accepted.aText);
+    ini_.writeString(kSection, "Mode_2", accepted.bText);
+    ini_.writeInteger(kSection, "R1", accepted.order == Order::Sequential ? 1 : 0);
 }
 
 }  // namespace ravelo

@@ -125,8 +125,8 @@ QRadioButton* makeRadio(const char* name, const QString& text, const QRect& geom
 
 }  // namespace
 
-Tmain_::Tmain_(const QString& dataFolder, QWidget* parent)
-    : QWidget(parent), dataFolder_(dataFolder) {
+Tmain_::Tmain_(ravelo::Env& env, std::filesystem::path dataFolder, QWidget* parent)
+    : QWidget(parent), env_(env), dataFolder_(std::move(dataFolder)) {
     initResources();
     setObjectName(QStringLiteral("main_"));
     setWindowTitle(QStringLiteral("Ravelo"));
@@ -234,17 +234,12 @@ void Tmain_::createControls() {
     connect(Timer1, &QTimer::timeout, this, &Tmain_::Timer1Timer);
 }
 
-std::filesystem::path Tmain_::dataPath() const {
-    return QDir(dataFolder_).filesystemAbsolutePath();
-}
+QString Tmain_::dataFolderText() const { return QDir(dataFolder_).absolutePath(); }
 
 void Tmain_::FormCreate() {
-    tally_.setCell(0, 0, "序数");
-    tally_.setCell(1, 0, "号码");
-    tally_.setColWidth(0, 65);
-    tally_.setColWidth(1, 35);
-    settings_ = std::make_unique<ravelo::Settings>(dataPath() / "set.ini");
-    const ravelo::FieldTexts fields = ravelo::fieldTextsFrom(*settings_);
+    ravelo::setUpFixedColumns(tally_);
+    settings_ = std::make_unique<ravelo::Settings>(env_, dataFolder_ / "set.ini");
+    const ravelo::CycleInput fields = settings_->parameters();
     LabeledEdit1->setText(QString::fromStdString(fields.xText));
     LabeledEdit2->setText(QString::fromStdString(fields.aText));
     LabeledEdit3->setText(QString::fromStdString(fields.bText));
@@ -292,7 +287,7 @@ void Tmain_::Button1Click() {
         reportErrors(this, [&] {
             if (!settings_) return;
             tally_.setWidth(width());
-            ravelo::confirmCycle(dataPath(), input, tally_, warnings_, *settings_);
+            ravelo::confirmCycle(env_, dataFolder_, input, tally_, warnings_, *settings_);
         });
         charts_->cycleDone(input);
     } while (cycleAgain_);
@@ -324,14 +319,14 @@ bool Tmain_::LabeledEdit1KeyPress(const QLineEdit& sender, const QKeyEvent& key)
 void Tmain_::btn_openClick() {
     reportErrors(this, [this] {
         if (!OpenDialog1) {
-            OpenDialog1 = new QFileDialog(this, QStringLiteral("打开..."), dataFolder_,
+            OpenDialog1 = new QFileDialog(this, QStringLiteral("打开..."), dataFolderText(),
                                           QStringLiteral("数据文件(*.dat)"));
             OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
             OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
             OpenDialog1->setFileMode(QFileDialog::ExistingFile);
             OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
         }
-        OpenDialog1->setDirectory(dataFolder_);
+        OpenDialog1->setDirectory(dataFolderText());
         if (OpenDialog1->exec() != QDialog::Accepted) return;
         const QStringList files = OpenDialog1->selectedFiles();
         if (!files.isEmpty())

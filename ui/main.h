@@ -2,7 +2,8 @@
 // tally table and the settings file for its whole life, shows the table in its grid,
 // and runs the confirm cycle on "确定" and on every resize.
 //
-// The data folder, where the draw files and set.ini are, comes from the caller. Errors
+// The data folder, where the draw files and set.ini are, comes from the caller in the
+// system's own form, and so does the Env every file goes through. Errors
 // from any handler are shown by the standard error report; the window stays usable.
 // Only one confirm cycle runs at a time: a resize while one is running (its box open)
 // makes it run once more when it ends, so the table always fits the last size.
@@ -29,17 +30,18 @@ class TallyGrid;
 class Thelp;
 
 namespace ravelo {
+class Env;
 class Settings;
-}
+}  // namespace ravelo
 
 class Tmain_ : public QWidget {
     Q_OBJECT
 
 public:
-    explicit Tmain_(const QString& dataFolder, QWidget* parent = nullptr);
+    Tmain_(ravelo::Env& env, std::filesystem::path dataFolder, QWidget* parent = nullptr);
     ~Tmain_() override;
 
-    QString dataFolder() const { return dataFolder_; }
+    const std::filesystem::path& dataFolder() const { return dataFolder_; }
     const ravelo::Ttally& tally() const { return tally_; }
     // The help window that btn_help shows; not owned.
     void setHelpWindow(Thelp* help) { help_ = help; }
@@ -65,9 +67,12 @@ private:
     void FormDestroy();
     // True when the key is dropped.
     bool LabeledEdit1KeyPress(const QLineEdit& sender, const QKeyEvent& key) const;
-    std::filesystem::path dataPath() const;
+    // The data folder for the open dialog and for showing; Qt's text form of a name may
+    // lose bytes that the path keeps.
+    QString dataFolderText() const;
 
-    const QString dataFolder_;
+    ravelo::Env& env_;
+    const std::filesystem::path dataFolder_;
     ravelo::Ttally tally_;
     std::unique_ptr<ravelo::Settings> settings_;
     MessageBoxWarnings warnings_;

@@ -17,3 +17,11 @@ void showErrorReport(QWidget* owner, const QString& message) {
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
+
+QString unexpectedErrorText(const std::exception& error) {
+    if (dynamic_cast<const std::bad_alloc*>(&error)) {
+        return QStringLiteral("Not enough memory to finish the operation; it was stopped.");
+    }
+    return QStringLiteral("The operation was stopped by an unexpected error (%1).")
+        .arg(QString::fromUtf8(error.what()));
+}

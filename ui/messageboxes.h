@@ -4,7 +4,9 @@
 
 #include <QString>
 #include <exception>
+#include <new>
 
+#include "errors.h"
 #include "layout.h"
 
 class QWidget;
@@ -18,14 +20,20 @@ public:
 // The error box: caption "Ravelo", an error icon, the message as it is.
 void showErrorReport(QWidget* owner, const QString& message);
 
+// The text for an error that is not one of ours: what the library names it ("bad_alloc",
+// "basic_filebuf::underflow ...") means nothing to a user, so the box says what failed.
+QString unexpectedErrorText(const std::exception& error);
+
 // Runs a handler; whatever it throws is shown by the error report instead of escaping
-// into the event loop.
+// into the event loop. Our own errors carry the user's message already.
 template <class Handler>
 void reportErrors(QWidget* owner, Handler&& handler) {
     try {
         handler();
-    } catch (const std::exception& error) {
+    } catch (const ravelo::Error& error) {
         showErrorReport(owner, QString::fromUtf8(error.what()));
+    } catch (const std::exception& error) {
+        showErrorReport(owner, unexpectedErrorText(error));
     } catch (...) {
         showErrorReport(owner, QStringLiteral("Unknown error"));
     }

@@ -17,7 +17,9 @@
 #include "cycle.h"
 #include "drawfile.h"
 #include "engine/fakes.h"
+#include "env.h"
 #include "errors.h"
+#include "fakeenv.h"
 #include "iniencoding.h"
 #include "intconv.h"
 #include "layout.h"
@@ -140,11 +142,7 @@ class BadInputTest : public ::testing::TestWithParam<BadInputCase> {
 protected:
     BadInputTest() {
         fs::create_directory(data);
-        tally.setCell(0, 0, "序数");
-        tally.setCell(1, 0, "号码");
-        tally.setColWidth(0, 65);
-        tally.setColWidth(1, 35);
-        tally.setWidth(750);
+        testing::setUpLikeTheMainWindow(tally);
     }
     ~BadInputTest() override {
         std::error_code ec;
@@ -175,16 +173,11 @@ void BadInputTest::run(const BadInputCase& c) {
     c.prepare(data);
     const auto before = listing(root.path());
     const fs::path ini = data / "set.ini";
-    Settings settings(ini);
-    CycleInput input;
-    if (c.typed) {
-        input = *c.typed;
-    } else {
-        const FieldTexts fields = fieldTextsFrom(settings);
-        input = {fields.xText, fields.aText, fields.bText, fields.order};
-    }
+    Settings settings(systemEnv(), ini);
+    const CycleInput input = c.typed ? *c.typed : settings.parameters();
 
-    const Result result = outcomeOf([&] { confirmCycle(data, input, tally, warnings, settings); });
+    const Result result =
+        outcomeOf([&] { confirmCycle(systemEnv(), data, input, tally, warnings, settings); });
     EXPECT_EQ(outcomeName(result.outcome), std::string(outcomeName(c.outcome))) << result.message;
     EXPECT_NE(result.message.find(c.message), std::string::npos) << result.message;
     EXPECT_EQ(warnings.shown.size(), c.warnings);
@@ -221,11 +214,11 @@ void BadInputTest::run(const BadInputCase& c) {
     }
     if (c.stores) {
         ASSERT_NE(newIni, after.end());
-        EXPECT_EQ(settings.readInteger(Settings::kSection, "X", -1), strToInt(input.xText));
-        EXPECT_EQ(settings.readInteger(Settings::kSection, "Mode_1", -1), strToInt(input.aText));
-        EXPECT_EQ(settings.readInteger(Settings::kSection, "Mode_2", -1), strToInt(input.bText));
-        EXPECT_EQ(settings.readInteger(Settings::kSection, "R1", -1),
-                  input.order == Order::Sequential ? 1 : 0);
+        const CycleInput stored = settings.parameters();
+        EXPECT_EQ(strToInt(stored.xText), strToInt(input.xText));
+        EXPECT_EQ(strToInt(stored.aText), strToInt(input.aText));
+        EXPECT_EQ(strToInt(stored.bText), strToInt(input.bText));
+        EXPECT_EQ(stored.order, input.order);
         if (oldIni != before.end()) {
             EXPECT_EQ(otherLines(newIni->second), otherLines(oldIni->second));
         }
@@ -508,8 +501,6 @@ struct MemoryCase {
 
 void PrintTo(const MemoryCase& c, std::ostream* os) { *os << c.name; }
 
-std::optional<std::uint64_t> gFreeBytes;
-
 class MemoryCheckTest : public ::testing::TestWithParam<MemoryCase> {
 protected:
     MemoryCheckTest() {
@@ -519,12 +510,10 @@ protected:
         for (int i = 0; i < kDraws; ++i) draws += std::to_string(2024000 + i) + " 01\r\n";
         put(data / "10.dat", draws);
     }
-    ~MemoryCheckTest() override { setAvailableMemoryForTesting(nullptr); }
-    void cycle() { confirmCycle(data, kTen, tally, warnings, store); }
-    void setFreeBytes(std::optional<std::uint64_t> bytes) {
-        gFreeBytes = bytes;
-        setAvailableMemoryForTesting([] { return gFreeBytes; });
-    }
+    void cycle() { confirmCycle(env, data, kTen, tally, warnings, store); }
+    void setFreeBytes(std::optional<std::uint64_t> bytes) { env.reportFreeMemory(bytes); }
+
+    testing::FakeEnv env;
 
     static constexpr int kDraws = 1000;  // 12 000 bytes; 7 columns: about 76 000 to tally
     testing::TempDir root;
@@ -565,16 +554,6 @@ INSTANTIATE_TEST_SUITE_P(
         MemoryCase{"enough_free_memory", 100000, false, ""},
         MemoryCase{"no_figure_means_no_check", std::nullopt, false, ""}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(AvailableMemory, readsTheSystemsFigureOnLinux) {
-#ifdef __linux__
-    const std::optional<std::uint64_t> bytes = availableMemory();
-    ASSERT_TRUE(bytes.has_value());
-    EXPECT_GT(*bytes, 0u);
-#else
-    GTEST_SKIP() << "only Linux reports the figure";
-#endif
-}
 
 }  // namespace
 }  // namespace ravelo

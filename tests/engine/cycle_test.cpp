@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/fakes.h"
+#include "env.h"
 #include "errors.h"
 #include "tally.h"
 #include "tempdir.h"
@@ -19,7 +20,7 @@ protected:
     CycleTest() { testing::setUpLikeTheMainWindow(tally); }
     void cycle(const std::string& x, const std::string& a, const std::string& b,
                Order order = Order::Sequential) {
-        confirmCycle(dir.path(), {x, a, b, order}, tally, warnings, store);
+        confirmCycle(systemEnv(), dir.path(), {x, a, b, order}, tally, warnings, store);
     }
     std::vector<std::string> files() const {
         std::vector<std::string> names;
@@ -44,7 +45,7 @@ TEST_F(CycleTest, existingFile_isLoadedAndNeverWritten) {
     EXPECT_EQ(tally.cell(2, 0), "01.07.13.19.25.31");
     EXPECT_EQ(tally.cell(2, 1), "0");
     EXPECT_EQ(tally.cell(7, 2), "0");
-    EXPECT_EQ(store.stored.size(), 4u);
+    EXPECT_EQ(store.stored.size(), 1u);
     EXPECT_EQ(tally.currentRow(), 4);
 }
 
@@ -88,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CycleMissingFileTest,
 TEST_F(CycleTest, missingDataFolder_raisesAndRunsNothing) {
     const fs::path absent = dir / "absent";
     try {
-        confirmCycle(absent, {"10", "5", "2", Order::Sequential}, tally, warnings, store);
+        confirmCycle(systemEnv(), absent, {"10", "5", "2", Order::Sequential}, tally, warnings,
+                     store);
         FAIL() << "no error";
     } catch (const FileCreateError& e) {
         EXPECT_NE(std::string(e.what()).find((absent / "10.dat").string()), std::string::npos)
@@ -112,12 +114,12 @@ TEST_F(CycleTest, conversionError_endsTheCycleBeforeTheLoad) {
 
 TEST_F(CycleTest, failingSettingsWrite_endsTheCycleBeforeTheLoad) {
     struct FailingStore : ParameterStore {
-        void storeInteger(std::string_view, int) override { throw IniWriteError("Unable"); }
+        void storeParameters(const CycleInput&) override { throw IniWriteError("Unable"); }
     } failing;
     dir.write("10.dat", "2024001 01\r\n");
-    EXPECT_THROW(
-        confirmCycle(dir.path(), {"10", "5", "2", Order::Sequential}, tally, warnings, failing),
-        IniWriteError);
+    EXPECT_THROW(confirmCycle(systemEnv(), dir.path(), {"10", "5", "2", Order::Sequential}, tally,
+                              warnings, failing),
+                 IniWriteError);
     EXPECT_EQ(tally.rowCount(), 2) << "loaddata must not have run";
 }
 
@@ -126,7 +128,8 @@ TEST_F(CycleTest, xTextNamingAnotherPlace_isRefusedWithNothingCreated) {
     const fs::path data = dir / "data";
     for (const std::string& x : std::vector<std::string>{"../10", "..", "sub/10", "/tmp/10",
                                                          "..\\10", std::string("1\0", 2)}) {
-        EXPECT_THROW(confirmCycle(data, {x, "5", "2", Order::Sequential}, tally, warnings, store),
+        EXPECT_THROW(confirmCycle(systemEnv(), data, {x, "5", "2", Order::Sequential}, tally,
+                                  warnings, store),
                      Error)
             << x;
     }

@@ -6,6 +6,7 @@
 
 #include "codec.h"
 #include "engine/fakes.h"
+#include "env.h"
 #include "errors.h"
 #include "layout.h"
 #include "tally.h"
@@ -26,7 +27,7 @@ protected:
     }
     void load(const std::string& bytes, const std::string& aText = "5") {
         dir.write("10.dat", bytes);
-        loaddata(dir / "10.dat", aText, tally);
+        loaddata(systemEnv(), dir / "10.dat", aText, tally);
     }
     // Lines newest first, as in a draw file.
     static std::string lines(const std::vector<std::string>& numbers) {
@@ -218,7 +219,7 @@ TEST_F(DrawFileTest, missingFile_raisesBeforeTheTableIsTouched) {
     load(lines({"01", "02"}));
     const auto before = testing::snapshot(tally);
     for (const auto& path : {dir / "absent.dat", dir.path()}) {
-        EXPECT_THROW(loaddata(path, "5", tally), FileOpenError) << path;
+        EXPECT_THROW(loaddata(systemEnv(), path, "5", tally), FileOpenError) << path;
     }
     EXPECT_EQ(testing::snapshot(tally), before);
 }
@@ -296,8 +297,8 @@ TEST(ParallelTally, givesTheSameTableAsOneThread) {
                 testing::RecordingWarnings warnings;
                 testing::RecordingStore store;
                 gridcol(layout.x, layout.a, layout.b, order, tally, warnings, store);
-                if (over) loaddata(dir / "earlier.dat", layout.a, tally, threads);
-                loaddata(dir / "f.dat", layout.a, tally, threads);
+                if (over) loaddata(systemEnv(), dir / "earlier.dat", layout.a, tally, threads);
+                loaddata(systemEnv(), dir / "f.dat", layout.a, tally, threads);
                 if (expected.empty()) {
                     expected = testing::snapshot(tally);
                     continue;

@@ -1,12 +1,23 @@
 // Recording stand-ins for what the engine reports to the outside.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "layout.h"
+#include "parameters.h"
 #include "tally.h"
+
+namespace ravelo {
+
+inline void PrintTo(const CycleInput& p, std::ostream* os) {
+    *os << "{" << p.xText << ", " << p.aText << ", " << p.bText << ", "
+        << (p.order == Order::Sequential ? "sequential" : "interval") << "}";
+}
+
+}  // namespace ravelo
 
 namespace ravelo::testing {
 
@@ -18,10 +29,8 @@ struct RecordingWarnings : WarningSink {
 };
 
 struct RecordingStore : ParameterStore {
-    std::vector<std::pair<std::string, int>> stored;
-    void storeInteger(std::string_view key, int value) override {
-        stored.emplace_back(std::string(key), value);
-    }
+    std::vector<CycleInput> stored;
+    void storeParameters(const CycleInput& accepted) override { stored.push_back(accepted); }
 };
 
 struct RecordingObserver : TallyObserver {
@@ -35,10 +44,7 @@ struct RecordingObserver : TallyObserver {
 
 // The table as the main window sets it up: header texts, widths 65 and 35, 750 wide.
 inline void setUpLikeTheMainWindow(Ttally& tally) {
-    tally.setCell(0, 0, "序数");
-    tally.setCell(1, 0, "号码");
-    tally.setColWidth(0, 65);
-    tally.setColWidth(1, 35);
+    setUpFixedColumns(tally);
     tally.setWidth(750);
 }
 

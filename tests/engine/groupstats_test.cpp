@@ -8,6 +8,7 @@
 #include "cycle.h"
 #include "drawfile.h"
 #include "engine/fakes.h"
+#include "env.h"
 #include "errors.h"
 #include "tally.h"
 #include "tempdir.h"
@@ -28,7 +29,7 @@ protected:
     GroupStatsTest() { testing::setUpLikeTheMainWindow(tally); }
     void cycle(const CycleInput& in, const std::string& draws) {
         dir.write(in.xText + ".dat", draws);
-        confirmCycle(dir.path(), in, tally, warnings, store);
+        confirmCycle(systemEnv(), dir.path(), in, tally, warnings, store);
     }
     std::vector<GroupStats> stats(const CycleInput& in) const { return groupStats(tally, in); }
 
@@ -158,7 +159,7 @@ TEST_F(GroupStatsTest, failedLoad_hasNone) {
     // A new layout accepted, then its draw file cannot be read: the rows are the old load's.
     const CycleInput six = {"12", "6", "2", Order::Sequential};
     std::filesystem::create_directory(dir / "12.dat");
-    EXPECT_THROW(confirmCycle(dir.path(), six, tally, warnings, store), FileOpenError);
+    EXPECT_THROW(confirmCycle(systemEnv(), dir.path(), six, tally, warnings, store), FileOpenError);
     ASSERT_EQ(tally.colCount(), 8);
     EXPECT_TRUE(stats(six).empty());
     EXPECT_EQ(loadedDraws(tally), std::nullopt);

@@ -53,11 +53,8 @@ TEST_P(AcceptedLayoutTest, writesGroupHeadersAndStoresTheIntegers) {
     }
     EXPECT_EQ(tally.cell(0, 0), "序数");
     EXPECT_EQ(tally.cell(1, 0), "号码");
-    const std::vector<std::pair<std::string, int>> expected = {
-        {"X", c.storedX},
-        {"Mode_1", c.groups},
-        {"Mode_2", c.storedX / c.groups},
-        {"R1", c.order == Order::Sequential ? 1 : 0}};
+    const std::vector<CycleInput> expected = {{std::to_string(c.storedX), std::to_string(c.groups),
+                                               std::to_string(c.storedX / c.groups), c.order}};
     EXPECT_EQ(store.stored, expected);
 }
 

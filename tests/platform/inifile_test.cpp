@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "env.h"
 #include "errors.h"
 #include "tempdir.h"
 #include "utf16.h"
@@ -168,7 +169,7 @@ protected:
     }
 
     TempDir dir;
-    IniFile ini{dir / "set.ini"};
+    IniFile ini{systemEnv(), dir / "set.ini"};
 };
 
 TEST_F(IniFileTest, missingFile_readsAsEmpty) {
@@ -194,7 +195,7 @@ TEST_F(IniFileTest, writes_editTheFileInPlaceAndLeaveNoTemporaryFiles) {
 
 TEST_F(IniFileTest, everyCall_readsTheFileAfresh) {
     ini.writeInteger("Ravelo", "X", 36);
-    EXPECT_EQ(IniFile(dir / "set.ini").readInteger("Ravelo", "X", 0), 36);
+    EXPECT_EQ(IniFile(systemEnv(), dir / "set.ini").readInteger("Ravelo", "X", 0), 36);
     dir.write("set.ini", "[Ravelo]\nX=12\n");
     EXPECT_EQ(ini.readInteger("Ravelo", "X", 0), 12);
     ini.writeInteger("Ravelo", "Mode_1", 4);
@@ -272,7 +273,7 @@ TEST_F(IniFileTest, unwritablePlace_throwsAndChangesNothing) {
         const fs::path target = c.prepare();
         const std::vector<std::string> before = folderNames();
         try {
-            IniFile(target).writeInteger("Ravelo", "X", 36);
+            IniFile(systemEnv(), target).writeInteger("Ravelo", "X", 36);
             ADD_FAILURE() << "no IniWriteError";
         } catch (const IniWriteError& e) {
             EXPECT_EQ(std::string(e.what()), "Unable to write to " + target.string());

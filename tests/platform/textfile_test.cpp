@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "codec.h"
+#include "env.h"
 #include "errors.h"
 #include "tempdir.h"
 
@@ -201,18 +202,19 @@ protected:
 
 TEST_F(ReadTextLinesTest, readsAndSplitsTheWholeFile) {
     dir.write("draw.txt", kLeMark + le(u"1\r\n2\n\r3"));
-    const TextLines result = readTextLines(dir / "draw.txt");
+    const TextLines result = readTextLines(systemEnv(), dir / "draw.txt");
     EXPECT_EQ(toStrings(result.lines), (Lines{"1", "2", "", "3"}));
 }
 
 TEST_F(ReadTextLinesTest, gb18030File_isDecoded) {
     dir.write("draw.txt", "2024\xC4\xEA\r\n001\r\n");
-    EXPECT_EQ(toStrings(readTextLines(dir / "draw.txt").lines), (Lines{"2024年", "001"}));
+    EXPECT_EQ(toStrings(readTextLines(systemEnv(), dir / "draw.txt").lines),
+              (Lines{"2024年", "001"}));
 }
 
 TEST_F(ReadTextLinesTest, emptyFile_hasNoLines) {
     dir.write("empty.txt", "");
-    const TextLines result = readTextLines(dir / "empty.txt");
+    const TextLines result = readTextLines(systemEnv(), dir / "empty.txt");
     EXPECT_TRUE(result.lines.empty());
     EXPECT_TRUE(result.text.empty());
 }
@@ -221,7 +223,7 @@ TEST_F(ReadTextLinesTest, fileLargerThanOneReadChunk_isReadWhole) {
     std::string bytes;
     for (int i = 0; i < 20000; ++i) bytes += std::to_string(i) + "\r\n";
     dir.write("big.txt", bytes);
-    const TextLines result = readTextLines(dir / "big.txt");
+    const TextLines result = readTextLines(systemEnv(), dir / "big.txt");
     ASSERT_EQ(result.lines.size(), 20000u);
     EXPECT_EQ(result.lines.front(), "0");
     EXPECT_EQ(result.lines.back(), "19999");
@@ -236,7 +238,7 @@ TEST_F(ReadTextLinesTest, missingFileOrDirectory_throwsWithReason) {
                           {dir.path(), "Is a directory"}};
     for (const Case& c : cases) {
         try {
-            readTextLines(c.path);
+            readTextLines(systemEnv(), c.path);
             ADD_FAILURE() << "no FileOpenError for " << c.path;
         } catch (const FileOpenError& e) {
             EXPECT_EQ(std::string(e.what()),

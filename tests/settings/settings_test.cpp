@@ -4,6 +4,7 @@
 
 #include "cycle.h"
 #include "engine/fakes.h"
+#include "env.h"
 #include "errors.h"
 #include "tally.h"
 #include "tempdir.h"
@@ -20,7 +21,7 @@ protected:
 };
 
 TEST_F(SettingsTest, missingFile_givesTheDefaults) {
-    const FieldTexts fields = fieldTextsFrom(Settings(ini()));
+    const CycleInput fields = Settings(systemEnv(), ini()).parameters();
     EXPECT_EQ(fields.xText, "10");
     EXPECT_EQ(fields.aText, "5");
     EXPECT_EQ(fields.bText, "2");
@@ -31,7 +32,7 @@ TEST_F(SettingsTest, missingFile_givesTheDefaults) {
 struct HandEditedCase {
     const char* name;
     std::string content;
-    FieldTexts expected;
+    CycleInput expected;
 };
 
 class HandEditedSettingsTest : public SettingsTest,
@@ -39,7 +40,7 @@ class HandEditedSettingsTest : public SettingsTest,
 
 TEST_P(HandEditedSettingsTest, fieldsShowWhatTheFileMeans) {
     dir.write("set.ini", GetParam().content);
-    const FieldTexts fields = fieldTextsFrom(Settings(ini()));
+    const CycleInput fields = Settings(systemEnv(), ini()).parameters();
     EXPECT_EQ(fields.xText, GetParam().expected.xText);
     EXPECT_EQ(fields.aText, GetParam().expected.aText);
     EXPECT_EQ(fields.bText, GetParam().expected.bText);
@@ -78,11 +79,12 @@ TEST_F(SettingsTest, acceptedLayout_isStoredAndReadBack) {
     Ttally tally;
     tally.setWidth(750);
     testing::RecordingWarnings warnings;
-    Settings settings(ini());
+    Settings settings(systemEnv(), ini());
     dir.write("36.dat", "");
-    confirmCycle(dir.path(), {"36", "06", "6", Order::Interval}, tally, warnings, settings);
+    confirmCycle(systemEnv(), dir.path(), {"36", "06", "6", Order::Interval}, tally, warnings,
+                 settings);
     EXPECT_EQ(dir.read("set.ini"), "[Ravelo]\r\nX=36\r\nMode_1=6\r\nMode_2=6\r\nR1=0\r\n");
-    const FieldTexts fields = fieldTextsFrom(Settings(ini()));
+    const CycleInput fields = Settings(systemEnv(), ini()).parameters();
     EXPECT_EQ(fields.aText, "6");
     EXPECT_EQ(fields.order, Order::Interval);
 }
@@ -91,12 +93,11 @@ TEST_F(SettingsTest, handEditedFile_keepsEverythingElseOnWrite) {
     const std::string before =
         "; my settings\r\n[Other]\r\nkey=value\r\n\r\n[ravelo]\r\nx = 20\r\nNote=kept\r\n";
     dir.write("set.ini", before);
-    Settings settings(ini());
-    settings.storeInteger("X", 36);
-    settings.storeInteger("R1", 0);
+    Settings settings(systemEnv(), ini());
+    settings.storeParameters({"36", "6", "6", Order::Interval});
     EXPECT_EQ(dir.read("set.ini"),
               "; my settings\r\n[Other]\r\nkey=value\r\n\r\n[ravelo]\r\nX=36\r\nNote=kept\r\n"
-              "R1=0\r\n");
+              "Mode_1=6\r\nMode_2=6\r\nR1=0\r\n");
 }
 
 TEST_F(SettingsTest, rejectedLayout_leavesTheFileUntouched) {
@@ -105,8 +106,9 @@ TEST_F(SettingsTest, rejectedLayout_leavesTheFileUntouched) {
     dir.write("12.dat", "");
     Ttally tally;
     testing::RecordingWarnings warnings;
-    Settings settings(ini());
-    confirmCycle(dir.path(), {"12", "5", "2", Order::Sequential}, tally, warnings, settings);
+    Settings settings(systemEnv(), ini());
+    confirmCycle(systemEnv(), dir.path(), {"12", "5", "2", Order::Sequential}, tally, warnings,
+                 settings);
     EXPECT_EQ(warnings.shown.size(), 1u);
     EXPECT_EQ(dir.read("set.ini"), content);
 }
@@ -126,9 +128,10 @@ TEST_P(FailingWriteTest, raisesUnableToWriteAndEndsTheCycleBeforeTheLoad) {
     const std::string before = existed ? dir.read("set.ini") : "";
     Ttally tally;
     testing::RecordingWarnings warnings;
-    Settings settings(ini());
+    Settings settings(systemEnv(), ini());
     try {
-        confirmCycle(dir.path(), {"10", "5", "2", Order::Sequential}, tally, warnings, settings);
+        confirmCycle(systemEnv(), dir.path(), {"10", "5", "2", Order::Sequential}, tally, warnings,
+                     settings);
         FAIL() << "no error";
     } catch (const IniWriteError& e) {
         EXPECT_EQ(std::string(e.what()), "Unable to write to " + ini().string());

@@ -138,7 +138,7 @@ void TestDrawing::beforeFirstCycle_twoRowsPaintedAsEmptyTable() {
     data.write("10.dat", kDraws10);
     // Never shown, so never resized: no cycle has run, and rendering the grid would
     // resize it and so run one. Its cells go through the grid's drawing routine instead.
-    const Tmain_ window(data.path());
+    const Tmain_ window(ravelo::systemEnv(), data.fsPath());
     QCOMPARE(rowCount(window), 2);
     QCOMPARE(rowTexts(window, 0), (QStringList{"序数", "号码"}));
 

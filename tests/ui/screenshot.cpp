@@ -2,10 +2,12 @@
 // temporary data folder holding the shipped sample and the grouping X=36, 6 × 6 by
 // interval. Runs on the offscreen platform.
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "env.h"
 #include "main.h"
 
 int main(int argc, char** argv) {
@@ -26,7 +28,7 @@ int main(int argc, char** argv) {
     }
     settings.close();
 
-    Tmain_ window(data.path());
+    Tmain_ window(ravelo::systemEnv(), QDir(data.path()).filesystemAbsolutePath());
     window.resize(960, 560);
     window.show();
     window.Timer1Timer();

@@ -123,7 +123,7 @@ void TestStartup::firstStart_showsTheSampleTable() {
     const fs::path folder = dataFolder(tree.bin());
 
     uitest::BoxWatcher watcher;
-    Tmain_ window(QString::fromStdString(folder.string()));
+    Tmain_ window(ravelo::systemEnv(), folder);
     window.resize(900, 500);
     window.show();
     QVERIFY(watcher.boxes.empty());

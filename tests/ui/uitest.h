@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "env.h"
 #include "main.h"
 #include "tallygrid.h"
 #include "tallymodel.h"
@@ -43,6 +44,7 @@ class DataFolder {
 public:
     DataFolder() { QVERIFY(folder_.isValid()); }
     QString path() const { return folder_.path(); }
+    std::filesystem::path fsPath() const { return QDir(folder_.path()).filesystemAbsolutePath(); }
     QString file(const QString& name) const { return folder_.filePath(name); }
     void write(const QString& name, const QByteArray& bytes) const {
         QFile out(file(name));
@@ -148,7 +150,7 @@ struct MainFixture {
 
     // Shown at this client size: its first resize runs the confirm cycle.
     Tmain_& start(const QSize& size = QSize(900, 500)) {
-        window = std::make_unique<Tmain_>(data.path());
+        window = std::make_unique<Tmain_>(ravelo::systemEnv(), data.fsPath());
         window->resize(size);
         window->show();
         return *window;

@@ -1,0 +1,49 @@
+// An Env for tests: the system's own, but for what a test makes up (little free memory,
+// a create or a replace that fails).
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "env.h"
+#include "errors.h"
+
+namespace ravelo::testing {
+
+class FakeEnv : public Env {
+public:
+    // From now on the free memory is this figure (nothing: the system does not tell).
+    void reportFreeMemory(std::optional<std::uint64_t> bytes) {
+        fakeMemory_ = true;
+        freeBytes_ = bytes;
+    }
+    bool failCreate = false;   // createIfMissing throws as a full disk would
+    bool failReplace = false;  // replaceFile refuses
+
+    FileBytes readFile(const std::filesystem::path& path) override { return real_.readFile(path); }
+    void createIfMissing(const std::filesystem::path& path) override {
+        if (failCreate) {
+            throw FileCreateError("Cannot create file \"" + pathText(path) +
+                                  "\". No space left on device");
+        }
+        real_.createIfMissing(path);
+    }
+    bool replaceFile(const std::filesystem::path& path, std::string_view content) override {
+        return !failReplace && real_.replaceFile(path, content);
+    }
+    bool isWritable(const std::filesystem::path& path) override { return real_.isWritable(path); }
+    FileStamp stamp(const std::filesystem::path& path) override { return real_.stamp(path); }
+    std::optional<std::uint64_t> availableMemory() override {
+        return fakeMemory_ ? freeBytes_ : real_.availableMemory();
+    }
+    std::optional<std::filesystem::path> executableFolder() override {
+        return real_.executableFolder();
+    }
+
+private:
+    Env& real_ = systemEnv();
+    bool fakeMemory_ = false;
+    std::optional<std::uint64_t> freeBytes_;
+};
+
+}  // namespace ravelo::testing
