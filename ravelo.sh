@@ -56,9 +56,9 @@ test)
         ctest --test-dir build-asan --output-on-failure --timeout 300 -j "$jobs"
     # The readers of draw files and set.ini under libFuzzer, a minute each.
     fuzz/run.sh 60
-    # Reached only when everything passed (set -e): both suites and the two fuzzers.
+    # Reached only when everything passed (set -e): both suites and the three fuzzers.
     count() { ctest --test-dir "$1" -N | sed -n 's/^Total Tests: //p'; }
-    echo "tests: $(($(count build) + $(count build-asan) + 2)) passed, 0 failed"
+    echo "tests: $(($(count build) + $(count build-asan) + 3)) passed, 0 failed"
     ;;
 *)
     echo "usage: $0 run|test" >&2

@@ -11,7 +11,7 @@ if ! [[ $seconds =~ ^[0-9]+$ ]] || ((seconds < 1)); then
     echo "usage: $0 [SECONDS]" >&2
     exit 2
 fi
-fuzzers=(drawfile inifile)
+fuzzers=(drawfile inifile largefile)
 
 cmake -S fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     >/dev/null
