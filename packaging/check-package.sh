@@ -42,6 +42,7 @@ root=$work/root
 dpkg-deb -x "$deb" "$root"
 expected="usr/bin/Ravelo
 usr/share/applications/org.ravelo.Ravelo.desktop
+usr/share/doc/ravelo/changelog.gz
 usr/share/doc/ravelo/copyright
 usr/share/icons/hicolor/128x128/apps/org.ravelo.Ravelo.png
 usr/share/icons/hicolor/16x16/apps/org.ravelo.Ravelo.png
@@ -50,6 +51,7 @@ usr/share/icons/hicolor/32x32/apps/org.ravelo.Ravelo.png
 usr/share/icons/hicolor/48x48/apps/org.ravelo.Ravelo.png
 usr/share/icons/hicolor/64x64/apps/org.ravelo.Ravelo.png
 usr/share/icons/hicolor/scalable/apps/org.ravelo.Ravelo.svg
+usr/share/man/man1/Ravelo.1.gz
 usr/share/metainfo/org.ravelo.Ravelo.metainfo.xml
 usr/share/ravelo/36.dat
 usr/share/ravelo/set.ini"
