@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "env.h"
@@ -17,15 +18,13 @@ public:
         fakeMemory_ = true;
         freeBytes_ = bytes;
     }
-    bool failCreate = false;   // createIfMissing throws as a full disk would
+    // Runs before each createIfMissing, and may throw in its place.
+    std::function<void(const std::filesystem::path&)> beforeCreate;
     bool failReplace = false;  // replaceFile refuses
 
     FileBytes readFile(const std::filesystem::path& path) override { return real_.readFile(path); }
     void createIfMissing(const std::filesystem::path& path) override {
-        if (failCreate) {
-            throw FileCreateError("Cannot create file \"" + pathText(path) +
-                                  "\". No space left on device");
-        }
+        if (beforeCreate) beforeCreate(path);
         real_.createIfMissing(path);
     }
     bool replaceFile(const std::filesystem::path& path, std::string_view content) override {

@@ -109,13 +109,19 @@ void put(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// Every file and folder below `root`, with the bytes of the files.
+// Every file and folder below `root`, with the bytes of the files; links, FIFOs and the
+// like by what they are, never opened.
 std::map<std::string, std::string> listing(const fs::path& root) {
     std::map<std::string, std::string> entries;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         const std::string name = entry.path().lexically_relative(root).string();
-        if (entry.is_directory()) {
+        const fs::file_status status = entry.symlink_status();
+        if (fs::is_symlink(status)) {
+            entries[name] = "<link to " + fs::read_symlink(entry.path()).string() + ">";
+        } else if (fs::is_directory(status)) {
             entries[name] = "<folder>";
+        } else if (!fs::is_regular_file(status)) {
+            entries[name] = "<special>";
         } else {
             std::ifstream in(entry.path(), std::ios::binary);
             entries[name] = std::string(std::istreambuf_iterator<char>(in), {});
@@ -169,10 +175,31 @@ TEST_P(BadInputTest, endsCleanlyAndKeepsEveryFile) {
     }
 }
 
+// A stale temporary of ours, which the next write of set.ini removes.
+bool isOurTemporary(const std::string& name) {
+    const std::string prefix = "data/set.ini.tmp-";
+    return name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0;
+}
+
+// Nothing may block: a FIFO opened for reading would wait for ever. The alarm ends the
+// test process instead.
+struct AlarmGuard {
+    AlarmGuard() { ::alarm(120); }
+    ~AlarmGuard() { ::alarm(0); }
+};
+
 void BadInputTest::run(const BadInputCase& c) {
+    const AlarmGuard guard;
     c.prepare(data);
     const auto before = listing(root.path());
     const fs::path ini = data / "set.ini";
+    // A link set.ini to a regular file the user made is written through: that file may
+    // change, and nothing else outside the data folder.
+    std::error_code ec;
+    const std::string linkedIni =
+        fs::is_symlink(fs::symlink_status(ini, ec)) && fs::is_regular_file(ini, ec)
+            ? fs::canonical(ini).lexically_relative(fs::canonical(root.path())).string()
+            : std::string();
     Settings settings(systemEnv(), ini);
     const CycleInput input = c.typed ? *c.typed : settings.parameters();
 
@@ -198,12 +225,12 @@ void BadInputTest::run(const BadInputCase& c) {
         const auto old = before.find(name);
         if (old == before.end()) {
             EXPECT_TRUE(name == iniName || (name == drawName && bytes.empty())) << "new: " << name;
-        } else if (name != iniName) {
+        } else if (name != iniName && name != linkedIni) {
             EXPECT_TRUE(old->second == bytes) << "changed: " << name;
         }
     }
     for (const auto& [name, bytes] : before) {
-        EXPECT_TRUE(after.count(name)) << "removed: " << name;
+        EXPECT_TRUE(after.count(name) || isOurTemporary(name)) << "removed: " << name;
     }
 
     const auto oldIni = before.find(iniName);
@@ -488,6 +515,76 @@ INSTANTIATE_TEST_SUITE_P(
                      "Cannot create file", false, 0, 2},
         BadInputCase{"a_with_nul", drawFile("2024001 01\r\n"), CycleInput{"10", raw("5\0"), "2"},
                      Outcome::ConvertError, "'5\\0' is not a valid integer value", false, 0, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+void link(const fs::path& target, const fs::path& path) { fs::create_symlink(target, path); }
+void fifo(const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }
+const CycleInput kTenInterval{"10", "5", "2", Order::Interval};
+
+// Files that are not what they seem: nothing blocks, nothing but a regular file is read,
+// and set.ini that cannot be read gives the defaults as a missing one does.
+INSTANTIATE_TEST_SUITE_P(
+    OddFiles, BadInputTest,
+    ::testing::Values(
+        BadInputCase{"draw_file_is_a_fifo", [](const fs::path& data) { fifo(data / "10.dat"); },
+                     kTen, Outcome::FileOpenError, "\". Not a regular file", true, 0, 2},
+        BadInputCase{"draw_file_links_to_dev_zero",
+                     [](const fs::path& data) { link("/dev/zero", data / "10.dat"); }, kTen,
+                     Outcome::FileOpenError, "\". Not a regular file", true, 0, 2},
+        BadInputCase{"draw_file_links_to_dev_urandom",
+                     [](const fs::path& data) { link("/dev/urandom", data / "10.dat"); }, kTen,
+                     Outcome::FileOpenError, "\". Not a regular file", true, 0, 2},
+        // The link is kept (an exclusive create sees it) and nothing appears where it points.
+        BadInputCase{
+            "draw_file_is_a_dangling_link",
+            [](const fs::path& data) { link(data.parent_path() / "gone.dat", data / "10.dat"); },
+            kTen, Outcome::FileOpenError, "\". No such file or directory", true, 0, 2},
+        BadInputCase{"settings_file_is_a_fifo",
+                     [](const fs::path& data) {
+                         put(data / "10.dat", "2024001 01\r\n");
+                         fifo(data / "set.ini");
+                     },
+                     std::nullopt, Outcome::IniWriteError, "Unable to write to", false, 0, 2},
+        BadInputCase{"settings_file_is_a_folder_gives_the_defaults",
+                     [](const fs::path& data) {
+                         put(data / "10.dat", "2024001 01\r\n");
+                         fs::create_directory(data / "set.ini");
+                     },
+                     std::nullopt, Outcome::IniWriteError, "Unable to write to", false, 0, 2},
+        BadInputCase{"settings_file_links_to_dev_zero",
+                     [](const fs::path& data) {
+                         put(data / "10.dat", "2024001 01\r\n");
+                         link("/dev/zero", data / "set.ini");
+                     },
+                     std::nullopt, Outcome::IniWriteError, "Unable to write to", false, 0, 2},
+        BadInputCase{"settings_file_is_a_dangling_link",
+                     [](const fs::path& data) {
+                         put(data / "10.dat", "2024001 01\r\n");
+                         link(data.parent_path() / "gone.ini", data / "set.ini");
+                     },
+                     std::nullopt, Outcome::IniWriteError, "Unable to write to", false, 0, 2},
+        // A link the user made to a settings file kept elsewhere is written through.
+        BadInputCase{"settings_file_links_to_a_file_elsewhere",
+                     [](const fs::path& data) {
+                         fs::create_directory(data.parent_path() / "elsewhere");
+                         put(data.parent_path() / "elsewhere" / "real.ini", kSettings);
+                         put(data / "10.dat", "2024001 01\r\n");
+                         link(data.parent_path() / "elsewhere" / "real.ini", data / "set.ini");
+                     },
+                     kTenInterval,
+                     Outcome::Loaded,
+                     "",
+                     true,
+                     0,
+                     4,
+                     {{0, 1, "2024001"}}},
+        BadInputCase{"stale_temporaries_go_at_the_next_write",
+                     [](const fs::path& data) {
+                         settingsFile(kSettings)(data);
+                         put(data / "set.ini.tmp-abc123", "[Ravelo]\r\nX=1");
+                         put(data / "set.ini.tmp-0z9y8x", "");
+                     },
+                     kTenInterval, Outcome::Loaded, "", true, 0, 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A draw file too large to tally must be refused before the table changes, whatever

@@ -351,5 +351,25 @@ TEST_F(EnvTest, executableFolder_holdsThisTest) {
     EXPECT_TRUE(fs::is_regular_file(*folder / "platform_tests"));
 }
 
+// The folder comes from the executable's own path as bytes: a name in GBK, which is no
+// valid UTF-8, must name the same folder. A copy of this test program run from such a
+// folder checks it with the test above.
+TEST_F(EnvTest, executableFolder_keepsANameThatIsNoUtf8) {
+    const std::optional<fs::path> self = env.executableFolder();
+    ASSERT_TRUE(self.has_value());
+    const fs::path folder = dir / "\xb2\xe2\xca\xd4";  // "测试" in GBK
+    fs::create_directory(folder);
+    fs::copy_file(*self / "platform_tests", folder / "platform_tests");
+    const std::string program = (folder / "platform_tests").string();
+    EXPECT_EQ(runInChildWithin(60,
+                               [&] {
+                                   ::execl(program.c_str(), program.c_str(),
+                                           "--gtest_filter=EnvTest.executableFolder_holdsThisTest",
+                                           static_cast<char*>(nullptr));
+                                   return false;
+                               }),
+              "ok");
+}
+
 }  // namespace
 }  // namespace ravelo
