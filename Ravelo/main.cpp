@@ -12,9 +12,11 @@
 #include "env.h"
 #include "hlp.h"
 #include "messageboxes.h"
+#include "translations.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    installQtTranslations(application);
     QApplication::setApplicationName(QStringLiteral("Ravelo"));
     QGuiApplication::setDesktopFileName(QStringLiteral(RAVELO_APP_ID));
     QApplication::setWindowIcon(appIcon());
