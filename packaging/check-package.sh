@@ -66,7 +66,9 @@ for size in 16 32 48 64 128 256; do
 done
 cmp -s "$root/usr/share/ravelo/36.dat" "$source_dir/data/36.dat" || fail "packaged 36.dat"
 cmp -s "$root/usr/share/ravelo/set.ini" "$source_dir/data/set.ini" || fail "packaged set.ini"
-desktop-file-validate "$root/usr/share/applications/org.ravelo.Ravelo.desktop"
+# Any remark of the validators fails, not only an error.
+remarks=$(desktop-file-validate "$root/usr/share/applications/org.ravelo.Ravelo.desktop" 2>&1) &&
+    [ -z "$remarks" ] || fail "desktop entry: $remarks"
 appstreamcli validate --no-net --explain "$root/usr/share/metainfo/org.ravelo.Ravelo.metainfo.xml" \
     >"$work/appstream.log" 2>&1 || { cat "$work/appstream.log" >&2; fail "metainfo invalid"; }
 
