@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
+#include "drawfile.h"
 #include "engine/fakes.h"
 #include "env.h"
 #include "errors.h"
+#include "fakeenv.h"
 #include "tally.h"
 #include "tempdir.h"
 
@@ -136,6 +139,123 @@ TEST_F(CycleTest, xTextNamingAnotherPlace_isRefusedWithNothingCreated) {
     EXPECT_EQ(files(), std::vector<std::string>{"data"});
     EXPECT_TRUE(fs::is_empty(data));
     EXPECT_TRUE(store.stored.empty());
+}
+
+}  // namespace
+}  // namespace ravelo
+
+namespace ravelo {
+namespace {
+
+// The clock the memo reads, set by each test: far past the file's change (a trusted
+// stamp) or just after it (a racy one).
+std::int64_t gNowNs = 0;
+std::int64_t fakeNow() { return gNowNs; }
+
+// A cycle with a memo: whether it reloads shows in a cell set by hand meanwhile, which a
+// load overwrites and a width-only cycle keeps.
+class LoadMemoTest : public ::testing::Test {
+public:
+    LoadMemoTest() {
+        testing::setUpLikeTheMainWindow(tally);
+        dir.write("10.dat", kDraws);
+    }
+    void cycle(const CycleInput& input = {"10", "5", "2", Order::Sequential}) {
+        gNowNs = env.stamp(dir / "10.dat").mtimeNs + nowAfterChange;
+        confirmCycle(env, dir.path(), input, tally, warnings, store, &memo);
+    }
+    bool reloaded() {
+        const bool was = tally.cell(0, 1) != "marker";
+        tally.setCell(0, 1, "marker");
+        return was;
+    }
+
+    static constexpr const char* kDraws = "2024003 04\r\n2024002 09\r\n2024001 01\r\n";
+    std::int64_t nowAfterChange = 60'000'000'000;  // a minute
+    testing::TempDir dir;
+    Ttally tally;
+    testing::RecordingWarnings warnings;
+    testing::RecordingStore store;
+    testing::FakeEnv env;
+    LoadMemo memo{fakeNow};
+};
+
+TEST_F(LoadMemoTest, unchangedFileAndTexts_keepTheRowsAndReLayTheWidths) {
+    cycle();
+    const auto full = testing::snapshot(tally);
+    EXPECT_TRUE(reloaded());
+    tally.setWidth(1000);
+    store.stored.clear();
+    cycle();
+    EXPECT_FALSE(reloaded());
+    EXPECT_EQ(tally.colWidth(2), (1000 - 65 - 35 - 5 - 20) / 5);
+    EXPECT_EQ(store.stored.size(), 1u) << "the settings are still stored";
+    tally.setCell(0, 1, full[1][0]);
+    EXPECT_EQ(testing::snapshot(tally), full);
+}
+
+// Every change that could give other rows loads again, edits within the same second and
+// edits that keep the size included.
+struct MemoCase {
+    const char* name;
+    std::function<void(LoadMemoTest&, CycleInput&)> change;
+};
+
+class LoadMemoChangeTest : public LoadMemoTest, public ::testing::WithParamInterface<MemoCase> {};
+
+TEST_P(LoadMemoChangeTest, reloads) {
+    cycle();
+    EXPECT_TRUE(reloaded());
+    CycleInput input{"10", "5", "2", Order::Sequential};
+    GetParam().change(*this, input);
+    cycle(input);
+    EXPECT_TRUE(reloaded());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, LoadMemoChangeTest,
+    ::testing::Values(
+        MemoCase{"same_size_same_second",
+                 [](LoadMemoTest& t, CycleInput&) {
+                     t.dir.write("10.dat", "2024003 05\r\n2024002 09\r\n2024001 01\r\n");
+                 }},
+        MemoCase{"same_size_and_time_put_back",
+                 [](LoadMemoTest& t, CycleInput&) {
+                     const auto time = fs::last_write_time(t.dir / "10.dat");
+                     t.dir.write("10.dat", "2024003 06\r\n2024002 09\r\n2024001 01\r\n");
+                     fs::last_write_time(t.dir / "10.dat", time);
+                 }},
+        MemoCase{"replaced_by_rename",
+                 [](LoadMemoTest& t, CycleInput&) {
+                     t.dir.write("new.dat", LoadMemoTest::kDraws);
+                     fs::rename(t.dir / "new.dat", t.dir / "10.dat");
+                 }},
+        MemoCase{"grown",
+                 [](LoadMemoTest& t, CycleInput&) {
+                     t.dir.write("10.dat", std::string(LoadMemoTest::kDraws) + "x\r\n");
+                 }},
+        MemoCase{"other_order", [](LoadMemoTest&, CycleInput& in) { in.order = Order::Interval; }},
+        MemoCase{"other_a_text", [](LoadMemoTest&, CycleInput& in) { in.aText = "05"; }},
+        MemoCase{"racy_stamp_nothing_changed",
+                 [](LoadMemoTest& t, CycleInput&) {
+                     t.memo.forget();
+                     t.nowAfterChange = 500'000'000;  // stamped half a second after the change
+                     t.cycle();
+                     t.reloaded();
+                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LoadMemoTest, failedLoad_isNeverRemembered) {
+    cycle();
+    reloaded();
+    dir.write("10.dat", "2024004 07\r\n2024003 04\r\n2024002 09\r\n2024001 01\r\n");
+    env.reportFreeMemory(0);
+    EXPECT_THROW(cycle(), Error);
+    env.reportFreeMemory(std::nullopt);
+    EXPECT_FALSE(reloaded()) << "a refused load leaves the table as it was";
+    cycle();
+    EXPECT_TRUE(reloaded());
+    EXPECT_EQ(tally.rowCount(), 7);
 }
 
 }  // namespace
