@@ -34,6 +34,9 @@ namespace {
 
 constexpr int kMinClientWidth = 750;
 constexpr int kMinClientHeight = 380;
+// How long the first cycle of a window shown maximized waits for the window manager's
+// size; each size that comes meanwhile starts the wait again.
+constexpr int kMaximizeWaitMs = 100;
 
 const QColor kWhite(255, 255, 255);
 const QColor kHeaderBlue(0, 102, 204);
@@ -212,6 +215,10 @@ void Tmain_::createControls() {
     status->addStretch(1);
     status->addWidget(Label2, 0, Qt::AlignTop);
 
+    resizeCycle_ = new QTimer(this);
+    resizeCycle_->setSingleShot(true);
+    connect(resizeCycle_, &QTimer::timeout, this, &Tmain_::FormResize);
+
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
@@ -259,6 +266,17 @@ void Tmain_::FormDestroy() {
 
 void Tmain_::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    // Sizes from the window system come in bursts while an edge is dragged, and a window
+    // shown maximized gets its size from the window manager after the first showing: the
+    // cycle runs once the burst is over, at the last size. A size the program sets is
+    // laid out at once.
+    const bool awaitingMaximized = !cycledOnce_ && windowState().testFlag(Qt::WindowMaximized);
+    if (event->spontaneous() || awaitingMaximized) {
+        // Until the window manager has sent a size, wait for it a little.
+        resizeCycle_->start(event->spontaneous() ? 0 : kMaximizeWaitMs);
+        return;
+    }
+    resizeCycle_->stop();
     FormResize();
 }
 
@@ -277,6 +295,7 @@ void Tmain_::Button1Click() {
         return;
     }
     const QScopedValueRollback<bool> running(cycleRunning_, true);
+    cycledOnce_ = true;
     do {
         cycleAgain_ = false;
         ravelo::CycleInput input;
@@ -287,7 +306,7 @@ void Tmain_::Button1Click() {
         reportErrors(this, [&] {
             if (!settings_) return;
             tally_.setWidth(width());
-            ravelo::confirmCycle(env_, dataFolder_, input, tally_, warnings_, *settings_);
+            ravelo::confirmCycle(env_, dataFolder_, input, tally_, warnings_, *settings_, &memo_);
         });
         charts_->cycleDone(input);
     } while (cycleAgain_);

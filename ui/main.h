@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "cycle.h"
 #include "messageboxes.h"
 #include "tally.h"
 
@@ -78,6 +79,11 @@ private:
     MessageBoxWarnings warnings_;
     bool cycleRunning_ = false;
     bool cycleAgain_ = false;
+    bool cycledOnce_ = false;
+    // What the rows were loaded from: a cycle that would load the same rows keeps them.
+    ravelo::LoadMemo memo_;
+    // One resize cycle per burst of sizes from the window system, at the last size.
+    QTimer* resizeCycle_ = nullptr;
     Thelp* help_ = nullptr;
 
     QFrame* RzPanel1 = nullptr;

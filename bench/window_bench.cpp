@@ -1,0 +1,336 @@
+// The real window on a real X server with a window manager (Xvfb and openbox will do):
+// start-up to the first painted table, shown maximized as the program starts, and a
+// resize to the repainted grid, each with a 1,000,000 x 50 table against the shipped
+// sample's 2,190 x 6. Needs DISPLAY; run: DISPLAY=:92 build/bench/window_bench.
+//
+// Every measurement runs in a freshly started copy of this program. A resize is asked of
+// the window manager by xdotool, as a drag of the window's edge would, and timed from the
+// request to the end of the grid's first paint at the new size.
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench_common.h"
+#include "cycle.h"
+#include "drawgen.h"
+#include "env.h"
+#include "main.h"
+#include "tally.h"
+#include "tallygrid.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kBigDraws = 1000000;
+constexpr int kSampleDraws = 2190;
+constexpr int kStartups = 5;
+constexpr int kResizes = 10;
+constexpr const char* kChild = "--child";
+
+struct Folder {
+    fs::path path;
+    int rows = 0;
+};
+
+Folder makeFolder(const fs::path& root, const std::string& name, int draws, int numbers,
+                  const std::string& settings) {
+    Folder folder{root / name, draws + 3};
+    fs::create_directory(folder.path);
+    ravelo::DrawGenOptions options;
+    options.draws = draws;
+    options.numbers = numbers;
+    options.drawsPerYear = draws <= 10000 ? 365 : 900;
+    ravelo::bench::writeFile(folder.path / (std::to_string(numbers) + ".dat"),
+                             ravelo::generateDraws(options));
+    ravelo::bench::writeFile(folder.path / "set.ini", settings);
+    return folder;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? -1 : v[v.size() / 2];
+}
+
+// Closes every message box as it opens, counting them.
+class BoxCloser : public QObject {
+public:
+    BoxCloser() {
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                ++boxes;
+                box->done(QMessageBox::Ok);
+            }
+        });
+        timer_.start(0);
+    }
+    int boxes = 0;
+
+private:
+    QTimer timer_;
+};
+
+// Notes the end of each paint of a widget, and the window's state at that moment.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QWidget* widget, std::function<void()> painted)
+        : widget_(widget), painted_(std::move(painted)) {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != widget_ || event->type() != QEvent::Paint || inside_) return false;
+        inside_ = true;
+        static_cast<QObject*>(widget_)->event(event);
+        inside_ = false;
+        painted_();
+        return true;
+    }
+
+private:
+    QWidget* widget_;
+    std::function<void()> painted_;
+    bool inside_ = false;
+};
+
+void runFor(int ms) {
+    const auto end = Clock::now() + std::chrono::milliseconds(ms);
+    while (Clock::now() < end) QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// Start-up as the program does it: prints the nanoseconds from the QApplication to the
+// end of the first paint that shows the whole table, and the boxes shown in all.
+int startupChild(const char* folder, int rows) {
+    const auto start = Clock::now();
+    int argc = 1;
+    char name[] = "window_bench";
+    char* argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+    BoxCloser boxes;
+    Tmain_ window(ravelo::systemEnv(), folder);
+    auto* grid = window.findChild<TallyGrid*>(QStringLiteral("RzStringGrid1"));
+    long long firstNs = -1;
+    PaintWatch watch(grid->viewport(), [&] {
+        if (firstNs < 0 && window.tally().rowCount() == rows)
+            firstNs =
+                std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
+    });
+    window.showMaximized();
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (firstNs < 0 && Clock::now() < deadline)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    runFor(1500);  // whatever else start-up brings: a second cycle would show its box
+    std::printf("%lld %d %d %d\n", firstNs, boxes.boxes, window.width(), window.height());
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+void xdotoolResize(WId id, int width, int height) {
+    const std::string window = std::to_string(id), w = std::to_string(width),
+                      h = std::to_string(height);
+    char* args[] = {const_cast<char*>("xdotool"),      const_cast<char*>("windowsize"),
+                    const_cast<char*>(window.c_str()), const_cast<char*>(w.c_str()),
+                    const_cast<char*>(h.c_str()),      nullptr};
+    pid_t pid;
+    if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, args, environ) == 0) {
+        std::thread([pid] {
+            int status;
+            ::waitpid(pid, &status, 0);
+        }).detach();
+    }
+}
+
+// Resizes by the window manager: prints the median nanoseconds from the request to the
+// end of the grid's first paint at the new size, and how many resizes got there.
+int resizeChild(const char* folder, int rows) {
+    int argc = 1;
+    char name[] = "window_bench";
+    char* argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+    BoxCloser boxes;
+    Tmain_ window(ravelo::systemEnv(), folder);
+    auto* grid = window.findChild<TallyGrid*>(QStringLiteral("RzStringGrid1"));
+    QSize target;
+    Clock::time_point done{};
+    bool waiting = false;
+    PaintWatch watch(grid->viewport(), [&] {
+        if (waiting && window.size() == target && window.tally().width() == target.width() &&
+            window.tally().rowCount() == rows) {
+            done = Clock::now();
+            waiting = false;
+        }
+    });
+    window.resize(1000, 700);
+    window.show();
+    runFor(2500);
+    std::vector<double> times;
+    int reached = 0;
+    for (int i = 0; i < kResizes; ++i) {
+        target = i % 2 == 0 ? QSize(1300, 850) : QSize(1100, 760);
+        waiting = true;
+        const auto start = Clock::now();
+        xdotoolResize(window.winId(), target.width(), target.height());
+        const auto deadline = start + std::chrono::seconds(10);
+        while (waiting && Clock::now() < deadline)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        if (!waiting) {
+            ++reached;
+            times.push_back(std::chrono::duration<double>(done - start).count());
+        }
+        waiting = false;
+        runFor(300);
+    }
+    std::printf("%lld %d\n", static_cast<long long>(median(times) * 1e9), reached);
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+struct NullStore : ravelo::ParameterStore {
+    void storeParameters(const ravelo::CycleInput&) override {}
+};
+struct NullWarnings : ravelo::WarningSink {
+    void warning(const std::string&, const std::string&) override {}
+};
+
+// One cold cycle into a new table, as the first cycle of a new process takes it.
+int coldCycleChild(const char* folder) {
+    ravelo::Ttally tally;
+    tally.setCell(0, 0, "序数");
+    tally.setCell(1, 0, "号码");
+    tally.setColWidth(0, 65);
+    tally.setColWidth(1, 35);
+    tally.setWidth(1920);
+    NullStore store;
+    NullWarnings warnings;
+    const auto start = Clock::now();
+    ravelo::confirmCycle(ravelo::systemEnv(), folder, {"50", "50", "1", ravelo::Order::Sequential},
+                         tally, warnings, store);
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start);
+    std::printf("%lld\n", static_cast<long long>(ns.count()));
+    return 0;
+}
+
+std::string runChild(const std::vector<std::string>& args) {
+    int fds[2];
+    if (::pipe(fds) != 0) return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(fds[1], STDOUT_FILENO);
+        ::close(fds[0]);
+        ::close(fds[1]);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>("window_bench"));
+        argv.push_back(const_cast<char*>(kChild));
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv("/proc/self/exe", argv.data());
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    std::string out;
+    char buffer[256];
+    ssize_t got;
+    while ((got = ::read(fds[0], buffer, sizeof buffer)) > 0) out.append(buffer, got);
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 4 && std::strcmp(argv[1], kChild) == 0) {
+        const std::string mode = argv[2];
+        if (mode == "startup" && argc == 5) return startupChild(argv[3], std::atoi(argv[4]));
+        if (mode == "resize" && argc == 5) return resizeChild(argv[3], std::atoi(argv[4]));
+        if (mode == "cold") return coldCycleChild(argv[3]);
+        return 2;
+    }
+    if (!std::getenv("DISPLAY")) {
+        std::printf("window_bench needs an X server with a window manager: set DISPLAY.\n");
+        return 0;
+    }
+    const fs::path root = ravelo::bench::makeTempFolder("ravelo-window-bench-");
+    const Folder big = makeFolder(root, "big", kBigDraws, 50,
+                                  "[Ravelo]\r\nX=50\r\nMode_1=50\r\nMode_2=1\r\nR1=1\r\n");
+    const Folder sample = makeFolder(root, "sample", kSampleDraws, 36,
+                                     "[Ravelo]\r\nX=36\r\nMode_1=6\r\nMode_2=6\r\nR1=1\r\n");
+    Folder rejected = makeFolder(root, "rejected", kSampleDraws, 36,
+                                 "[Ravelo]\r\nX=123\r\nMode_1=6\r\nMode_2=6\r\nR1=1\r\n");
+    rejected.rows = 2;  // 123.dat is made empty: the header and one empty row
+    // Stamps taken right after a change are not trusted (see LoadMemo): let them age.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2200));
+
+    std::vector<double> startBig, startSample, cold;
+    int boxesRejected = -1;
+    for (int i = 0; i < kStartups; ++i) {
+        long long ns = -1;
+        int boxes = 0, w = 0, h = 0;
+        if (std::sscanf(runChild({"startup", big.path.string(), std::to_string(big.rows)}).c_str(),
+                        "%lld %d %d %d", &ns, &boxes, &w, &h) == 4 &&
+            ns > 0)
+            startBig.push_back(ns * 1e-9);
+        if (std::sscanf(
+                runChild({"startup", sample.path.string(), std::to_string(sample.rows)}).c_str(),
+                "%lld %d %d %d", &ns, &boxes, &w, &h) == 4 &&
+            ns > 0)
+            startSample.push_back(ns * 1e-9);
+        if (std::sscanf(runChild({"cold", big.path.string()}).c_str(), "%lld", &ns) == 1)
+            cold.push_back(ns * 1e-9);
+        if (i == 0) {
+            std::sscanf(runChild({"startup", rejected.path.string(), "2"}).c_str(), "%lld %d %d %d",
+                        &ns, &boxesRejected, &w, &h);
+            std::printf("maximized client size %d x %d\n", w, h);
+        }
+    }
+    double resizeBig = -1, resizeSample = -1;
+    int reachedBig = 0, reachedSample = 0;
+    long long ns = -1;
+    if (std::sscanf(runChild({"resize", big.path.string(), std::to_string(big.rows)}).c_str(),
+                    "%lld %d", &ns, &reachedBig) == 2)
+        resizeBig = ns * 1e-9;
+    if (std::sscanf(runChild({"resize", sample.path.string(), std::to_string(sample.rows)}).c_str(),
+                    "%lld %d", &ns, &reachedSample) == 2)
+        resizeSample = ns * 1e-9;
+
+    using ravelo::bench::verdict;
+    const double sb = median(startBig), ss = median(startSample), cc = median(cold);
+    std::printf("\nSummary (real X server; start-ups median of %d, resizes median of %d)\n",
+                kStartups, kResizes);
+    std::printf(
+        "  resize to the repainted grid, 1,000,000 x 50: %.1f ms (%d/%d), 2,190 x 6: %.1f ms "
+        "(%d/%d): %.2f x (<= 1.25)  %s\n",
+        resizeBig * 1e3, reachedBig, kResizes, resizeSample * 1e3, reachedSample, kResizes,
+        resizeBig / resizeSample,
+        verdict(reachedBig == kResizes && resizeBig <= 1.25 * resizeSample));
+    std::printf(
+        "  start-up to the first painted table, 1,000,000 x 50: %.1f ms; one cold cycle "
+        "%.1f ms + start-up with the sample %.1f ms = %.1f ms: %.2f x (<= 1.1)  %s\n",
+        sb * 1e3, cc * 1e3, ss * 1e3, (cc + ss) * 1e3, sb / (cc + ss),
+        verdict(sb > 0 && sb <= 1.1 * (cc + ss)));
+    std::printf("  warning boxes at start-up with a stored rejected layout (X=123): %d (1)  %s\n",
+                boxesRejected, verdict(boxesRejected == 1));
+    std::error_code ec;
+    fs::remove_all(root, ec);
+    return 0;
+}
