@@ -39,7 +39,7 @@ case "${1:-}" in
 run)
     # Only the program: no tests or benchmarks to configure or build.
     cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DRAVELO_BUILD_UI=ON -DRAVELO_SANITIZE=OFF \
-        -DRAVELO_BUILD_TESTS=OFF -DRAVELO_BUILD_BENCH=OFF >/dev/null
+        -DRAVELO_BUILD_TESTS=OFF -DRAVELO_BUILD_BENCH=OFF -DRAVELO_BUILD_FUZZ=OFF >/dev/null
     cmake --build build -j "$jobs" --target Ravelo
     exec build/Ravelo/Ravelo
     ;;
@@ -47,15 +47,16 @@ test)
     # Everything, whatever an earlier configure left in the cache. A hung test fails
     # after 5 minutes instead of eating CI's time.
     build build -DRAVELO_BUILD_UI=ON -DRAVELO_BUILD_TESTS=ON -DRAVELO_BUILD_BENCH=ON \
-        -DRAVELO_SANITIZE=OFF
+        -DRAVELO_BUILD_FUZZ=ON -DRAVELO_SANITIZE=OFF
     ctest --test-dir build --output-on-failure --timeout 300 -j "$jobs"
     # Every test again under AddressSanitizer and UndefinedBehaviorSanitizer.
     build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAVELO_SANITIZE=ON \
-        -DRAVELO_BUILD_UI=ON -DRAVELO_BUILD_TESTS=ON -DRAVELO_BUILD_BENCH=OFF
+        -DRAVELO_BUILD_UI=ON -DRAVELO_BUILD_TESTS=ON -DRAVELO_BUILD_BENCH=OFF \
+        -DRAVELO_BUILD_FUZZ=OFF
     UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --test-dir build-asan --output-on-failure --timeout 300 -j "$jobs"
     # The readers of draw files and set.ini under libFuzzer, a minute each.
-    fuzz/run.sh 60
+    RAVELO_FUZZ_BUILD=build/fuzz fuzz/run.sh 60
     # Reached only when everything passed (set -e): both suites and the three fuzzers.
     count() { ctest --test-dir "$1" -N | sed -n 's/^Total Tests: //p'; }
     echo "tests: $(($(count build) + $(count build-asan) + 3)) passed, 0 failed"
