@@ -36,7 +36,7 @@ QString figure(double value) { return QString::number(value, 'f', 2); }
 class TrendView : public QChartView {
 public:
     TrendView(QChart* chart, TrendChart* owner) : QChartView(chart), owner_(owner) {
-        setRenderHint(QPainter::Antialiasing);
+        // setRenderHint(QPainter::Antialiasing);
         setCursor(Qt::OpenHandCursor);
     }
 
@@ -141,13 +141,14 @@ TrendChart::TrendChart(const ravelo::Ttally& tally, const ravelo::GroupStats& st
     line_ = new QLineSeries;
     line_->setObjectName(QStringLiteral("misses"));
     line_->setName(QStringLiteral("遗漏"));
-    line_->setPen(QPen(kLineBlue, 1.5));
+    // Bevel joins: round ones cost a curve per point of a dense line.
+    line_->setPen(QPen(kLineBlue, 1.5, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
     hits_ = new QScatterSeries;
     hits_->setObjectName(QStringLiteral("hits"));
     hits_->setName(QStringLiteral("出现"));
     hits_->setColor(kHitBlue);
     hits_->setBorderColor(kHitBlue);
-    hits_->setMarkerSize(7);
+    hits_->setMarkerSize(kMarkerSize);
     longest_ = referenceLine("longest", kLongestRed);
     average_ = referenceLine("average", kAverageGreen);
 
@@ -177,8 +178,10 @@ TrendChart::TrendChart(const ravelo::Ttally& tally, const ravelo::GroupStats& st
     showRange(end - kFirstShown, end);
 }
 
+TrendChart::~TrendChart() = default;
+
 void TrendChart::loadSeries() {
-    misses_ = ravelo::missCounts(tally_, stats_.column, stats_.draws);
+    history_.reset();
     chart_->setTitle(QStringLiteral("%1 走势图").arg(group_));
     const double first = 0.5, last = stats_.draws + 0.5;
     longest_->setName(QStringLiteral("最大遗漏 %1").arg(stats_.longestMiss));
@@ -234,17 +237,45 @@ void TrendChart::zoom(double factor, double aboutX) {
 void TrendChart::pan(double draws) { showRange(from_ + draws, to_ + draws); }
 
 void TrendChart::redraw() {
-    const int columns = std::max(1, static_cast<int>(chart_->plotArea().width()));
+    const int width = static_cast<int>(chart_->plotArea().width());
+    if (width < 1) return;  // not laid out yet: plotAreaChanged comes back here
+    // A bucket of two pixel columns gives its lowest and highest point: one point a
+    // pixel column, which a line 1.5 pixels wide draws as densely as it can be seen.
+    const int columns = std::max(1, width / 2);
     // One draw beyond each edge, so that the line runs on out of view.
-    const long long first = static_cast<long long>(std::floor(from_)) - 2;
-    const long long last = static_cast<long long>(std::ceil(to_)) + 1;
-    const std::vector<ravelo::TrendPoint> points =
-        ravelo::reduceMinMax(misses_, first, last, columns);
+    const long long first = std::max(static_cast<long long>(std::floor(from_)) - 2, 0LL);
+    const long long last =
+        std::min(static_cast<long long>(std::ceil(to_)) + 1, static_cast<long long>(stats_.draws));
+    std::vector<ravelo::TrendPoint> points;
+    if (!history_ && last - first <= kDirectDraws) {
+        // A short range, read straight from the table: so opening costs the same at any
+        // length of history.
+        std::vector<int> shown;
+        shown.reserve(static_cast<std::size_t>(std::max(last - first, 0LL)));
+        for (long long i = first; i < last; ++i)
+            shown.push_back(
+                static_cast<int>(tally_.count(stats_.column, static_cast<int>(i) + 1).value_or(0)));
+        points = ravelo::TrendLine(std::move(shown)).reduce(0, last - first, columns);
+        for (ravelo::TrendPoint& p : points) p.index += static_cast<int>(first);
+    } else {
+        if (!history_) {
+            history_ = std::make_unique<ravelo::TrendLine>(
+                ravelo::missCounts(tally_, stats_.column, stats_.draws));
+        }
+        points = history_->reduce(first, last, columns);
+    }
     QList<QPointF> line, hits;
     line.reserve(static_cast<qsizetype>(points.size()));
+    const double pixelsPerDraw = width / std::max(to_ - from_, 1.0);
+    const double markerGap = kMarkerSize / pixelsPerDraw;
+    double lastMarker = -1e300;
     for (const ravelo::TrendPoint& p : points) {
-        line.append(QPointF(p.index + 1, p.value));
-        if (p.value == 0) hits.append(QPointF(p.index + 1, 0));
+        const double x = p.index + 1;
+        line.append(QPointF(x, p.value));
+        if (p.value == 0 && x - lastMarker >= markerGap) {
+            hits.append(QPointF(x, 0));
+            lastMarker = x;
+        }
     }
     line_->replace(line);
     hits_->replace(hits);

@@ -5,7 +5,7 @@
 // kFirstShown draws; the mouse wheel zooms about the pointer and a drag pans, over the
 // whole history and no further. Whatever the range, the chart is handed at most two
 // points per pixel column of its plot (trendline.h), so a long history costs no more to
-// draw than a short one.
+// draw than a short one; opening reads only the draws shown.
 //
 // CurrentMissChart ("当前遗漏图"): a pair of bars per group, its current miss beside its
 // longest, in column order.
@@ -15,6 +15,7 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -32,7 +33,8 @@ class QValueAxis;
 
 namespace ravelo {
 class Ttally;
-}
+class TrendLine;
+}  // namespace ravelo
 
 // Saves a chart view as a PNG file; shows the error report when it cannot.
 class ChartWindow : public QWidget {
@@ -58,8 +60,14 @@ class TrendChart : public ChartWindow {
 
 public:
     static constexpr int kFirstShown = 100;
+    // Ranges of up to this many draws are read from the table as they are shown.
+    static constexpr int kDirectDraws = 4096;
+    // Hit markers are this many pixels wide and stand no closer: nearer ones would only
+    // paint over each other, and each costs the chart an item.
+    static constexpr double kMarkerSize = 7;
 
     TrendChart(const ravelo::Ttally& tally, const ravelo::GroupStats& stats, QWidget* parent);
+    ~TrendChart() override;
 
     QString group() const { return group_; }
     const ravelo::GroupStats& stats() const { return stats_; }
@@ -82,7 +90,9 @@ private:
     const ravelo::Ttally& tally_;
     QString group_;
     ravelo::GroupStats stats_;
-    std::vector<int> misses_;
+    // The whole history, read from the table the first time more draws are shown than
+    // the plot has room for; until then the shown draws are read from the table.
+    std::unique_ptr<ravelo::TrendLine> history_;
     double from_ = 0, to_ = 0;
     QChart* chart_ = nullptr;
     QLineSeries* line_ = nullptr;

@@ -1,0 +1,153 @@
+// The trend chart on the offscreen platform at 1,000 and at 1,000,000 draws: opening it
+// (the window up to its first paint, given the group's figures, which the main window
+// works out once per load) and a redraw after a zoom step over the whole history. Run:
+// build/bench/chart_bench; a summary against the target (the long history within 1.5 × the short
+// one) follows the table.
+#include <QApplication>
+#include <QChartView>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+#include "bench_common.h"
+#include "cycle.h"
+#include "drawgen.h"
+#include "groupstats.h"
+#include "layout.h"
+#include "tally.h"
+#include "trendchart.h"
+
+namespace fs = std::filesystem;
+using namespace ravelo;
+
+namespace {
+
+constexpr int kRepetitions = 7;
+const CycleInput kInput = {"36", "6", "6", Order::Sequential};
+
+struct NoWarnings : WarningSink {
+    void warning(const std::string&, const std::string&) override {}
+};
+struct NoStore : ParameterStore {
+    void storeInteger(std::string_view, int) override {}
+};
+
+fs::path gDataRoot;
+std::map<int, std::unique_ptr<Ttally>> gTallies;
+
+// A table as the main window holds it after the confirm cycle over `draws` draws.
+Ttally& tallyWith(int draws) {
+    auto& tally = gTallies[draws];
+    if (tally) return *tally;
+    const fs::path folder = gDataRoot / std::to_string(draws);
+    fs::create_directory(folder);
+    DrawGenOptions options;
+    options.draws = draws;
+    options.numbers = 36;
+    options.drawsPerYear = draws <= 10000 ? 365 : 900;
+    bench::writeFile(folder / "36.dat", generateDraws(options));
+    tally = std::make_unique<Ttally>();
+    tally->setCell(0, 0, "序数");
+    tally->setCell(1, 0, "号码");
+    tally->setColWidth(0, 65);
+    tally->setColWidth(1, 35);
+    tally->setWidth(1280);
+    NoWarnings warnings;
+    NoStore store;
+    confirmCycle(folder, kInput, *tally, warnings, store);
+    return *tally;
+}
+
+// Painted now, not queued: what the user waits for.
+void paintNow(TrendChart& chart) {
+    auto* view = chart.findChild<QChartView*>();
+    view->viewport()->repaint();
+}
+
+void BM_Open(benchmark::State& state, int draws) {
+    const Ttally& tally = tallyWith(draws);
+    // The figures belong to the load: the window works them out once per load.
+    const std::optional<GroupStats> stats = groupStatsAt(tally, kInput, 2);
+    for (auto _ : state) {
+        TrendChart chart(tally, *stats, nullptr);
+        chart.setAttribute(Qt::WA_DeleteOnClose, false);
+        chart.resize(900, 480);
+        chart.show();
+        QCoreApplication::processEvents();
+        paintNow(chart);
+        state.PauseTiming();
+        chart.close();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+void BM_Zoom(benchmark::State& state, int draws) {
+    const Ttally& tally = tallyWith(draws);
+    TrendChart chart(tally, *groupStatsAt(tally, kInput, 2), nullptr);
+    chart.setAttribute(Qt::WA_DeleteOnClose, false);
+    chart.resize(900, 480);
+    chart.show();
+    QCoreApplication::processEvents();
+    chart.showRange(0, draws + 1);  // the whole history
+    bool in = true;
+    for (auto _ : state) {
+        // A wheel notch in, then out again: every step spans nearly the whole history.
+        chart.zoom(in ? 0.8 : 1.25, draws / 2.0);
+        in = !in;
+        paintNow(chart);
+    }
+}
+
+std::string openName(int draws) { return "open/" + std::to_string(draws) + "draws"; }
+std::string zoomName(int draws) { return "zoom/" + std::to_string(draws) + "draws"; }
+
+void printSummary(const bench::SummaryReporter& reporter) {
+    std::printf("\nSummary (best of %d repetitions)\n", kRepetitions);
+    for (const auto& [what, name] :
+         {std::pair("opening the trend chart", openName),
+          std::pair("redrawing it after a zoom step over the whole history", zoomName)}) {
+        const double small = reporter.seconds(name(1000));
+        const double large = reporter.seconds(name(1000000));
+        if (small <= 0 || large <= 0) continue;
+        std::printf("  %s: %.2f ms at 1,000 draws, %.2f ms at 1,000,000: %.2f x (<= 1.5)  %s\n",
+                    what, small * 1e3, large * 1e3, large / small,
+                    bench::verdict(large <= 1.5 * small));
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::vector<char*> args = bench::withInterleaving(argc, argv);
+    argc = static_cast<int>(args.size()) - 1;
+    argv = args.data();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    gDataRoot = bench::makeTempFolder("ravelo-chart-bench-");
+    {
+        QApplication application(argc, argv);
+        for (const int draws : {1000, 1000000}) {
+            tallyWith(draws);
+            bench::bestOf(benchmark::RegisterBenchmark(openName(draws).c_str(), BM_Open, draws)
+                              ->Unit(benchmark::kMillisecond)
+                              ->UseRealTime()
+                              ->MinTime(0.3),
+                          kRepetitions);
+            bench::bestOf(benchmark::RegisterBenchmark(zoomName(draws).c_str(), BM_Zoom, draws)
+                              ->Unit(benchmark::kMillisecond)
+                              ->UseRealTime()
+                              ->MinTime(0.3),
+                          kRepetitions);
+        }
+        bench::SummaryReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        printSummary(reporter);
+        gTallies.clear();
+        benchmark::Shutdown();
+    }
+    std::error_code ec;
+    fs::remove_all(gDataRoot, ec);
+    return 0;
+}
