@@ -29,7 +29,7 @@ struct NoWarnings : WarningSink {
     void warning(const std::string&, const std::string&) override {}
 };
 struct NoStore : ParameterStore {
-    void storeInteger(std::string_view, int) override {}
+    void storeParameters(const CycleInput&) override {}
 };
 
 fs::path gDataRoot;
@@ -54,7 +54,7 @@ Ttally& tallyWith(int draws) {
     tally->setWidth(1280);
     NoWarnings warnings;
     NoStore store;
-    confirmCycle(folder, kInput, *tally, warnings, store);
+    confirmCycle(systemEnv(), folder, kInput, *tally, warnings, store);
     return *tally;
 }
 
