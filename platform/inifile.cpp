@@ -196,17 +196,23 @@ std::string IniFile::withValue(std::string_view content, std::string_view sectio
 
 std::optional<std::string> IniFile::readString(std::string_view section,
                                                std::string_view key) const {
+    return readStrings(section, {key}).front();
+}
+
+std::vector<std::optional<std::string>> IniFile::readStrings(
+    std::string_view section, const std::vector<std::string_view>& keys) const {
     // A file that cannot be read, or is no regular file at all (a folder, a FIFO, a link
     // to a device), reads like a missing one: every value takes its default.
     std::string content;
     try {
-        content = env_.readFile(path_).bytes;
+        content = decodeIni(env_.readFile(path_).bytes).text;
     } catch (const FileOpenError&) {
-        return std::nullopt;
     } catch (const std::bad_alloc&) {
-        return std::nullopt;
     }
-    return findValue(decodeIni(std::move(content)).text, section, key);
+    std::vector<std::optional<std::string>> values;
+    values.reserve(keys.size());
+    for (const std::string_view key : keys) values.push_back(findValue(content, section, key));
+    return values;
 }
 
 int IniFile::readInteger(std::string_view section, std::string_view key, int defaultValue) const {
@@ -220,27 +226,39 @@ void IniFile::writeInteger(std::string_view section, std::string_view key, int v
 }
 
 void IniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
+    writeStrings(section, {{key, value}});
+}
+
+FileStamp IniFile::writeStrings(std::string_view section, const std::vector<Entry>& entries) {
     auto fail = [this]() { throw IniWriteError("Unable to write to " + pathText(path_)); };
 
     // What the Env may replace: a regular file, a link to one, or a plain name yet to be
     // made. Anything else is never opened for writing.
     IniText content;
-    const FileStamp stamp = env_.stamp(path_);
+    FileStamp stamp = env_.stamp(path_);
     if (stamp.exists) {
         if (!stamp.regular || !env_.isWritable(path_)) fail();
         try {
-            content = decodeIni(env_.readFile(path_).bytes);
+            FileBytes file = env_.readFile(path_);
+            stamp = file.stamp;
+            content = decodeIni(std::move(file.bytes));
         } catch (const FileOpenError&) {
             fail();
         }
     }
 
-    std::string updated = withValue(content.text, section, key, value);
-    // The file already says so: every start rewrites the same settings, and each
-    // replacement costs a flush to disk.
-    if (stamp.exists && updated == content.text) return;
-    content.text = std::move(updated);
+    bool changed = false;
+    for (const auto& [key, value] : entries) {
+        std::string updated = withValue(content.text, section, key, value);
+        // The file already says so: every start rewrites the same settings, and each
+        // replacement costs a flush to disk.
+        if (updated == content.text) continue;
+        content.text = std::move(updated);
+        changed = true;
+    }
+    if (!changed) return stamp;
     if (!env_.replaceFile(path_, encodeIni(content))) fail();
+    return env_.stamp(path_);
 }
 
 }  // namespace ravelo

@@ -15,10 +15,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+#include "env.h"
 
 namespace ravelo {
-
-class Env;
 
 class IniFile {
 public:
@@ -32,11 +34,22 @@ public:
     // The integer by the library's conversion rules, or the default.
     int readInteger(std::string_view section, std::string_view key, int defaultValue) const;
 
+    // The values of several keys of one section from one read of the file.
+    std::vector<std::optional<std::string>> readStrings(
+        std::string_view section, const std::vector<std::string_view>& keys) const;
+
     // Throws IniWriteError "Unable to write to <path>" when the file cannot be written
     // (missing folder, read-only file, the path is a directory, a FIFO, a device or a
     // dangling link).
     void writeString(std::string_view section, std::string_view key, std::string_view value);
     void writeInteger(std::string_view section, std::string_view key, int value);
+
+    // Writes several keys of one section in turn, with one read of the file and at most
+    // one replacement of it, so they change together; when the file already holds them
+    // all it is not written. Returns the file's stamp afterwards: the one it had when it
+    // was read, or the new file's. Throws IniWriteError as writeString does.
+    using Entry = std::pair<std::string_view, std::string_view>;
+    FileStamp writeStrings(std::string_view section, const std::vector<Entry>& entries);
 
     // The edit itself, on file content in memory, for tests and fuzzing.
     static std::optional<std::string> findValue(std::string_view content, std::string_view section,

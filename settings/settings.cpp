@@ -1,6 +1,10 @@
 #include "settings.h"
 
+#include <algorithm>
+#include <chrono>
 #include <string>
+
+#include "intconv.h"
 
 namespace ravelo {
 
@@ -10,22 +14,41 @@ constexpr const char* kSection = "Ravelo";
 
 }  // namespace
 
-Settings::Settings(Env& env, const std::filesystem::path& iniPath) : ini_(env, iniPath) {}
+Settings::Settings(Env& env, const std::filesystem::path& iniPath)
+    : env_(env), ini_(env, iniPath) {}
 
 CycleInput Settings::parameters() const {
+    const auto values = ini_.readStrings(kSection, {"X", "Mode_1", "Mode_2", "R1"});
+    const auto integer = [&](std::size_t i, int defaultValue) {
+        return values[i] ? tryStrToInt(*values[i]).value_or(defaultValue) : defaultValue;
+    };
     CycleInput p;
-    p.xText = std::to_string(ini_.readInteger(kSection, "X", 10));
-    p.aText = std::to_string(ini_.readInteger(kSection, "Mode_1", 5));
-    p.bText = std::to_string(ini_.readInteger(kSection, "Mode_2", 2));
-    p.order = ini_.readInteger(kSection, "R1", 1) == 1 ? Order::Sequential : Order::Interval;
+    p.xText = std::to_string(integer(0, 10));
+    p.aText = std::to_string(integer(1, 5));
+    p.bText = std::to_string(integer(2, 2));
+    p.order = integer(3, 1) == 1 ? Order::Sequential : Order::Interval;
     return p;
 }
 
 void Settings::storeParameters(const CycleInput& accepted) {
-    ini_.writeString(kSection, "X", accepted.xText);
-    ini_.writeString(kSection, "Mode_1", accepted.aText);
-    ini_.writeString(kSection, "Mode_2", accepted.bText);
-    ini_.writeInteger(kSection, "R1", accepted.order == Order::Sequential ? 1 : 0);
+    if (stored_ && stored_->parameters == accepted && env_.stamp(path()) == stored_->stamp) return;
+    stored_.reset();
+    const std::string r1 = accepted.order == Order::Sequential ? "1" : "0";
+    const FileStamp after = ini_.writeStrings(kSection, {{"X", accepted.xText},
+                                                         {"Mode_1", accepted.aText},
+                                                         {"Mode_2", accepted.bText},
+                                                         {"R1", r1}});
+    if (settled(after)) stored_ = Stored{after, accepted};
+}
+
+bool Settings::settled(const FileStamp& stamp) const {
+    if (!stamp.exists || !stamp.regular) return false;
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
+    // A time ahead of ours is as untrustworthy as a recent one.
+    const std::int64_t newest = std::max(stamp.mtimeNs, stamp.ctimeNs);
+    return newest <= now - kSettledNs;
 }
 
 }  // namespace ravelo

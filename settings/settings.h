@@ -1,18 +1,25 @@
 // The settings file set.ini: the last accepted parameters, section "Ravelo". This layer
 // alone knows how they are stored: the keys X, Mode_1, Mode_2 and R1, written in that
-// order, and R1's values (1 sequential, anything else interval). Every read and write
-// goes to the file at once.
+// order, and R1's values (1 sequential, anything else interval).
+//
+// Every read goes to the file, and so does every store, with one exception that keeps a
+// cycle cheap whatever the file's size: when the file's stamp is still the one it had
+// after this layer last stored the same parameters, nothing is read or written. A stamp
+// younger than the file system's time granularity can hide a later edit (made within
+// the same tick, of the same size), so such a stamp is never trusted: the next store
+// reads the file again. Any edit by hand changes the stamp, and is read.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 
+#include "env.h"
 #include "inifile.h"
 #include "layout.h"
 #include "parameters.h"
 
 namespace ravelo {
-
-class Env;
 
 class Settings : public ParameterStore {
 public:
@@ -28,8 +35,21 @@ public:
 
     const std::filesystem::path& path() const { return ini_.path(); }
 
+    // How old a stamp must be to be trusted: the coarsest file times in use (FAT's) are
+    // two seconds apart.
+    static constexpr std::int64_t kSettledNs = 2'000'000'000;
+
 private:
+    struct Stored {
+        FileStamp stamp;
+        CycleInput parameters;
+    };
+
+    bool settled(const FileStamp& stamp) const;
+
+    Env& env_;
     IniFile ini_;
+    std::optional<Stored> stored_;  // what the file held after the last store, if trusted
 };
 
 }  // namespace ravelo

@@ -2,6 +2,7 @@
 // a create or a replace that fails).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -21,17 +22,29 @@ public:
     // Runs before each createIfMissing, and may throw in its place.
     std::function<void(const std::filesystem::path&)> beforeCreate;
     bool failReplace = false;  // replaceFile refuses
+    // Every stamp reported is this much older than the file's own times, as though the
+    // file had been written that long ago.
+    std::int64_t ageNs = 0;
+    int reads = 0;     // readFile calls
+    int replaces = 0;  // replaceFile calls that succeeded
 
-    FileBytes readFile(const std::filesystem::path& path) override { return real_.readFile(path); }
+    FileBytes readFile(const std::filesystem::path& path) override {
+        ++reads;
+        FileBytes file = real_.readFile(path);
+        file.stamp = aged(file.stamp);
+        return file;
+    }
     void createIfMissing(const std::filesystem::path& path) override {
         if (beforeCreate) beforeCreate(path);
         real_.createIfMissing(path);
     }
     bool replaceFile(const std::filesystem::path& path, std::string_view content) override {
-        return !failReplace && real_.replaceFile(path, content);
+        const bool ok = !failReplace && real_.replaceFile(path, content);
+        replaces += ok;
+        return ok;
     }
     bool isWritable(const std::filesystem::path& path) override { return real_.isWritable(path); }
-    FileStamp stamp(const std::filesystem::path& path) override { return real_.stamp(path); }
+    FileStamp stamp(const std::filesystem::path& path) override { return aged(real_.stamp(path)); }
     std::optional<std::uint64_t> availableMemory() override {
         return fakeMemory_ ? freeBytes_ : real_.availableMemory();
     }
@@ -40,6 +53,14 @@ public:
     }
 
 private:
+    FileStamp aged(FileStamp stamp) const {
+        if (stamp.exists) {
+            stamp.mtimeNs -= ageNs;
+            stamp.ctimeNs -= ageNs;
+        }
+        return stamp;
+    }
+
     Env& real_ = systemEnv();
     bool fakeMemory_ = false;
     std::optional<std::uint64_t> freeBytes_;

@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <cstdint>
+#include <fstream>
 #include <functional>
+#include <thread>
 
 #include "cycle.h"
 #include "engine/fakes.h"
 #include "env.h"
 #include "errors.h"
+#include "fakeenv.h"
 #include "forked.h"
 #include "tally.h"
 #include "tempdir.h"
@@ -178,6 +183,171 @@ INSTANTIATE_TEST_SUITE_P(
                       FailingWriteCase{"directory",
                                        [](const fs::path& ini) { fs::create_directory(ini); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- what a store costs ----
+
+constexpr const char* kTenFile = "; mine\r\n[Ravelo]\r\nX=10\r\nMode_1=5\r\nMode_2=2\r\nR1=1\r\n";
+
+// Storing parameters the file already holds costs no read and no write once the file's
+// stamp can be trusted; any change of the file makes the next store read it again.
+class StoreCostTest : public SettingsTest {
+protected:
+    // The file seems written ten seconds ago, so its stamp is trusted at once.
+    StoreCostTest() { env.ageNs = 10'000'000'000; }
+
+    const CycleInput kTen{"10", "5", "2", Order::Sequential};
+    testing::FakeEnv env;
+};
+
+TEST_F(StoreCostTest, unchangedParameters_areNeitherReadNorWrittenAgain) {
+    dir.write("set.ini", kTenFile);
+    Settings settings(env, ini());
+    EXPECT_EQ(settings.parameters(), kTen);
+    EXPECT_EQ(env.reads, 1) << "one read for all four keys";
+    settings.storeParameters(kTen);
+    EXPECT_EQ(env.reads, 2);
+    for (int cycle = 0; cycle < 5; ++cycle) settings.storeParameters(kTen);
+    EXPECT_EQ(env.reads, 2);
+    EXPECT_EQ(env.replaces, 0);
+    EXPECT_EQ(dir.read("set.ini"), kTenFile);
+}
+
+TEST_F(StoreCostTest, changedParameters_areWrittenOnceTogether) {
+    dir.write("set.ini", kTenFile);
+    Settings settings(env, ini());
+    const CycleInput wide{"36", "6", "6", Order::Interval};
+    settings.storeParameters(wide);
+    EXPECT_EQ(env.replaces, 1) << "four keys, one replacement";
+    EXPECT_EQ(dir.read("set.ini"),
+              "; mine\r\n[Ravelo]\r\nX=36\r\nMode_1=6\r\nMode_2=6\r\nR1=0\r\n");
+    const int reads = env.reads;
+    settings.storeParameters(wide);
+    settings.storeParameters(wide);
+    EXPECT_EQ(env.reads, reads);
+    EXPECT_EQ(env.replaces, 1);
+    settings.storeParameters(kTen);
+    EXPECT_EQ(env.replaces, 2);
+    EXPECT_EQ(dir.read("set.ini"), kTenFile);
+}
+
+std::int64_t changeTimeNs(const fs::path& path) { return systemEnv().stamp(path).ctimeNs; }
+
+void waitForTheNextTick(const fs::path& folder, const fs::path& file) {
+    const std::int64_t last = changeTimeNs(file);
+    const fs::path probe = folder / "tick";
+    for (int i = 0; i < 2000; ++i) {
+        std::ofstream(probe) << i;
+        if (changeTimeNs(probe) > last) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    fs::remove(probe);
+}
+
+// Each edit leaves set.ini saying X=12; the next store must see it and put X=10 back.
+struct HandEditCase {
+    const char* name;
+    void (*edit)(const testing::TempDir& dir);
+    bool needsChangeTime = false;  // only a change time, such as POSIX keeps, can tell
+};
+
+// Whether the system's stamps see a file written in place whose write time is put back.
+bool changeTimeSeesInPlaceEdits(const testing::TempDir& dir) {
+    dir.write("probe", "1");
+    const std::int64_t before = changeTimeNs(dir / "probe");
+    waitForTheNextTick(dir.path(), dir / "probe");
+    const auto time = fs::last_write_time(dir / "probe");
+    dir.write("probe", "2");
+    fs::last_write_time(dir / "probe", time);
+    const bool sees = changeTimeNs(dir / "probe") != before;
+    fs::remove(dir / "probe");
+    return sees;
+}
+
+class HandEditTest : public StoreCostTest, public ::testing::WithParamInterface<HandEditCase> {};
+
+TEST_P(HandEditTest, betweenStores_isReadAndPutRight) {
+    if (GetParam().needsChangeTime && !changeTimeSeesInPlaceEdits(dir)) {
+        GTEST_SKIP() << "this system's file times cannot tell such an edit";
+    }
+    dir.write("a.ini", kTenFile);
+    std::error_code ec;
+    fs::create_symlink(dir / "a.ini", ini(), ec);
+    if (ec) GTEST_SKIP() << "no symbolic links here: " << ec.message();
+    Settings settings(env, ini());
+    settings.storeParameters(kTen);
+    settings.storeParameters(kTen);
+    const int reads = env.reads;
+
+    // Stamps a real edit could share with the file's last version come only from the same
+    // tick of the file system's clock, which the settled rule keeps out; here the stamps
+    // are aged, so let that tick pass first.
+    waitForTheNextTick(dir.path(), dir / "a.ini");
+    GetParam().edit(dir);
+    ASSERT_EQ(Settings(env, ini()).parameters().xText, "12");
+    settings.storeParameters(kTen);
+    EXPECT_GT(env.reads, reads + 1) << "read again";
+    EXPECT_EQ(Settings(env, ini()).parameters(), kTen);
+}
+
+std::string withX12() {
+    std::string content = kTenFile;
+    content.replace(content.find("X=10"), 4, "X=12");
+    return content;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, HandEditTest,
+    ::testing::Values(
+        HandEditCase{"rewritten_longer",
+                     [](const testing::TempDir& dir) {
+                         dir.write("a.ini", "[Ravelo]\r\nX=12\r\nMode_1=5\r\nMode_2=2\r\n");
+                     }},
+        // Same inode, same size, the time put back as some tools do: the change time tells.
+        HandEditCase{"same_size_in_place_time_kept",
+                     [](const testing::TempDir& dir) {
+                         const auto time = fs::last_write_time(dir / "a.ini");
+                         dir.write("a.ini", withX12());
+                         fs::last_write_time(dir / "a.ini", time);
+                     },
+                     true},
+        HandEditCase{"replaced_by_a_rename",
+                     [](const testing::TempDir& dir) {
+                         dir.write("new.ini", withX12());
+                         fs::rename(dir / "new.ini", dir / "a.ini");
+                     }},
+        HandEditCase{"link_turned_to_another_file",
+                     [](const testing::TempDir& dir) {
+                         dir.write("b.ini", withX12());
+                         fs::remove(dir / "set.ini");
+                         fs::create_symlink(dir / "b.ini", dir / "set.ini");
+                     }},
+        HandEditCase{"removed_and_made_again",
+                     [](const testing::TempDir& dir) {
+                         fs::remove(dir / "a.ini");
+                         dir.write("a.ini", withX12());
+                     }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A stamp as young as the file system's time granularity may belong to a file that is
+// edited again within the same tick, to the same size: it is not trusted.
+TEST_F(StoreCostTest, youngStamp_isNotTrusted) {
+    env.ageNs = 0;
+    dir.write("set.ini", kTenFile);
+    Settings settings(env, ini());
+    settings.storeParameters(kTen);
+    settings.storeParameters(kTen);
+    EXPECT_EQ(env.reads, 2);
+    env.ageNs = Settings::kSettledNs + 1'000'000'000;
+    settings.storeParameters(kTen);
+    settings.storeParameters(kTen);
+    EXPECT_EQ(env.reads, 3) << "trusted once old enough";
+    // A time in the future is no better than a recent one.
+    env.ageNs = -Settings::kSettledNs;
+    settings.storeParameters(kTen);
+    settings.storeParameters(kTen);
+    EXPECT_EQ(env.reads, 5);
+    EXPECT_EQ(env.replaces, 0);
+}
 
 }  // namespace
 }  // namespace ravelo
