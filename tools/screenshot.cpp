@@ -1,6 +1,7 @@
-// ravelo-screenshot OUTPUT.png: the main window as the program itself draws it, over a
-// temporary data folder holding the shipped sample and the grouping X=36, 6 × 6 by
-// interval. Runs on the offscreen platform.
+// ravelo-screenshot [--trend] OUTPUT.png: the main window as the program itself draws
+// it, over a temporary data folder holding the shipped sample and the grouping X=36,
+// 6 × 6 by interval; with --trend, the trend chart of the first group as its context
+// menu opens it. Runs on the offscreen platform.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -8,15 +9,19 @@
 #include <cstdio>
 
 #include "env.h"
+#include "groupcharts.h"
 #include "main.h"
+#include "trendchart.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: ravelo-screenshot OUTPUT.png\n");
+    const bool trend = argc == 3 && QByteArray(argv[1]) == "--trend";
+    if (argc != 2 && !trend) {
+        std::fprintf(stderr, "usage: ravelo-screenshot [--trend] OUTPUT.png\n");
         return 2;
     }
+    const QString output = QString::fromLocal8Bit(argv[argc - 1]);
     QTemporaryDir data;
     QFile settings(data.filePath(QStringLiteral("set.ini")));
     if (!data.isValid() || !settings.open(QIODevice::WriteOnly) ||
@@ -33,5 +38,10 @@ int main(int argc, char** argv) {
     window.show();
     window.Timer1Timer();
     QCoreApplication::processEvents();
-    return window.grab().save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
+    if (!trend) return window.grab().save(output) ? 0 : 1;
+    TrendChart* chart = window.findChild<GroupCharts*>()->openTrendChart(2);
+    if (!chart) return 1;
+    chart->resize(900, 480);
+    QCoreApplication::processEvents();
+    return chart->grab().save(output) ? 0 : 1;
 }

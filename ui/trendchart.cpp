@@ -26,11 +26,30 @@
 namespace {
 
 const QColor kLineBlue(0, 102, 204);
-const QColor kHitBlue(51, 153, 255);
+const QColor kHitOrange(255, 140, 0);
 const QColor kLongestRed(204, 51, 51);
 const QColor kAverageGreen(51, 153, 51);
 
 QString figure(double value) { return QString::number(value, 'f', 2); }
+
+// Whole-number ticks from 0 to above `top`, about five of them; a little room below 0,
+// so that the hit markers on the 0 line show whole.
+void setMissRange(QValueAxis* axis, int top) {
+    top = std::max(top, 1);
+    const double wanted = top / 5.0;
+    const double base = std::max(1.0, std::pow(10.0, std::floor(std::log10(wanted))));
+    double step = 10 * base;
+    for (const double nice : {1.0, 2.0, 5.0}) {
+        if (base * nice >= wanted) {
+            step = base * nice;
+            break;
+        }
+    }
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(step);
+    axis->setRange(-top * 0.04, std::ceil((top + 1) / step) * step);
+}
 
 // The wheel zooms about the pointer, a drag with the left button pans.
 class TrendView : public QChartView {
@@ -146,8 +165,8 @@ TrendChart::TrendChart(const ravelo::Ttally& tally, const ravelo::GroupStats& st
     hits_ = new QScatterSeries;
     hits_->setObjectName(QStringLiteral("hits"));
     hits_->setName(QStringLiteral("出现"));
-    hits_->setColor(kHitBlue);
-    hits_->setBorderColor(kHitBlue);
+    hits_->setColor(kHitOrange);
+    hits_->setBorderColor(kHitOrange);
     hits_->setMarkerSize(kMarkerSize);
     longest_ = referenceLine("longest", kLongestRed);
     average_ = referenceLine("average", kAverageGreen);
@@ -157,7 +176,6 @@ TrendChart::TrendChart(const ravelo::Ttally& tally, const ravelo::GroupStats& st
     xAxis_->setTitleText(QStringLiteral("期号"));
     yAxis_ = new QValueAxis;
     yAxis_->setLabelFormat(QStringLiteral("%d"));
-    yAxis_->setTitleText(QStringLiteral("遗漏"));
     chart_->addAxis(xAxis_, Qt::AlignBottom);
     chart_->addAxis(yAxis_, Qt::AlignLeft);
     for (QXYSeries* series :
@@ -195,9 +213,7 @@ void TrendChart::loadSeries() {
         average_->setName(QStringLiteral("平均遗漏 -"));
         average_->clear();
     }
-    // Room above the longest miss for the line and its markers.
-    const int top = std::max(stats_.longestMiss, 1);
-    yAxis_->setRange(0, top + std::max(1, top / 10));
+    setMissRange(yAxis_, stats_.longestMiss);
 }
 
 void TrendChart::follow(const std::optional<ravelo::GroupStats>& stats) {
@@ -350,7 +366,7 @@ void CurrentMissChart::follow(const std::vector<ravelo::GroupStats>& stats) {
     x->append(groups);
     auto* y = new QValueAxis;
     y->setLabelFormat(QStringLiteral("%d"));
-    y->setRange(0, top + std::max(1, top / 10));
+    setMissRange(y, top);
     chart_->addAxis(x, Qt::AlignBottom);
     chart_->addAxis(y, Qt::AlignLeft);
     bars->attachAxis(x);
