@@ -21,6 +21,7 @@
 
 #include "bench_common.h"
 #include "cycle.h"
+#include "drawfile.h"
 #include "drawgen.h"
 #include "env.h"
 #include "layout.h"
@@ -32,6 +33,7 @@ using namespace ravelo;
 namespace {
 
 constexpr int kSizes[] = {7000, 100000, 1000000};
+constexpr int kHalfDraws = 500000;
 
 struct Layout {
     const char* x;
@@ -59,6 +61,13 @@ void writeDrawFiles() {
                              generateDraws(options));
         }
     }
+    // Half the widest table, for what each further cell costs.
+    DrawGenOptions options;
+    options.draws = kHalfDraws;
+    options.numbers = 50;
+    options.drawsPerYear = 900;
+    fs::create_directory(folderFor(kHalfDraws));
+    bench::writeFile(folderFor(kHalfDraws) / "50.dat", generateDraws(options));
 }
 
 struct NullStore : ParameterStore {
@@ -121,6 +130,25 @@ void BM_FirstCycle(benchmark::State& state, int draws, Layout layout) {
             break;
         }
     }
+}
+
+// For comparison: the cycle with the group columns tallied by one thread.
+void BM_CycleOneThread(benchmark::State& state, int draws, Layout layout) {
+    const fs::path folder = folderFor(draws);
+    const CycleInput input = inputFor(layout, Order::Sequential);
+    Ttally tally;
+    prepareTally(tally);
+    RecordingWarnings warnings;
+    NullStore store;
+    const fs::path file = drawFilePath(folder, input.xText);
+    confirmCycle(systemEnv(), folder, input, tally, warnings, store);
+    for (auto _ : state) {
+        systemEnv().createIfMissing(file);
+        gridcol(input.xText, input.aText, input.bText, input.order, tally, warnings, store);
+        loaddata(systemEnv(), file, input.aText, tally, 1);
+    }
+    if (!warnings.shown.empty() || tally.rowCount() != draws + 3)
+        state.SkipWithError("the cycle did not give the expected table");
 }
 
 // What no implementation can skip: the file read into memory and cut into lines, and one
@@ -190,6 +218,34 @@ void BM_Floor(benchmark::State& state, int draws, Layout layout) {
                                                     benchmark::Counter::kInvert);
 }
 
+// The floor for a first load: the same, into a new array whose pages are not there yet.
+void BM_ColdFloor(benchmark::State& state, int draws, Layout layout) {
+    const fs::path file = folderFor(draws) / (std::string(layout.x) + ".dat");
+    const std::size_t rows = static_cast<std::size_t>(draws) + 3;
+    const std::size_t cols = static_cast<std::size_t>(layout.groups) + 2;
+    static constexpr char kTexts[8][2] = {{'0'},      {'1'}, {'1', '2'}, {'3'},
+                                          {'4', '5'}, {'6'}, {'7', '8'}, {'9', '9'}};
+    for (auto _ : state) {
+        const std::string text = readFile(file);
+        const std::vector<std::string_view> lines = cutLines(text);
+        benchmark::DoNotOptimize(lines.data());
+        std::unique_ptr<PlainCell[]> cells(new PlainCell[rows * cols]);
+        for (std::size_t i = 0; i < rows * cols; ++i) {
+            std::memcpy(cells[i].bytes, kTexts[i & 7], 2);
+            cells[i].len = static_cast<std::uint8_t>(1 + (i & 1));
+        }
+        benchmark::DoNotOptimize(cells.get());
+        benchmark::ClobberMemory();
+        state.PauseTiming();
+        cells.reset();
+        state.ResumeTiming();
+        if (lines.size() != static_cast<std::size_t>(draws)) {
+            state.SkipWithError("the draw file is not as generated");
+            break;
+        }
+    }
+}
+
 // Resident memory of a 1,000,000 x 52 table, measured in a freshly started copy of this
 // program, so that nothing allocated or freed before shifts the figures.
 constexpr const char* kResidentChildFlag = "--resident-child";
@@ -228,10 +284,46 @@ int residentChild(const char* folder) {
     return 0;
 }
 
+struct ResidentFigures {
+    long before = 0, after = 0, peak = 0, again = 0, peakAgain = 0;
+    int rows = 0, cols = 0;
+};
+
+bool measureResident(int draws, ResidentFigures& r) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return false;
+    const std::string folder = folderFor(draws).string();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(pipeFds[1], STDOUT_FILENO);
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        ::execl("/proc/self/exe", "engine_bench", kResidentChildFlag, folder.c_str(),
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(pipeFds[1]);
+    std::string out;
+    char buffer[256];
+    ssize_t got;
+    while ((got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0) out.append(buffer, got);
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+           std::sscanf(out.c_str(), "%ld %ld %ld %ld %ld %d %d", &r.before, &r.after, &r.peak,
+                       &r.again, &r.peakAgain, &r.rows, &r.cols) == 7;
+}
+
 void BM_Resident(benchmark::State& state) {
     long before = 0, after = 0, peak = 0, again = 0, peakAgain = 0;
     int rows = 0, cols = 0;
+    ResidentFigures half;
     for (auto _ : state) {
+        if (!measureResident(kHalfDraws, half)) {
+            state.SkipWithError("the measuring process failed");
+            return;
+        }
         int pipeFds[2];
         if (::pipe(pipeFds) != 0) {
             state.SkipWithError("pipe failed");
@@ -269,6 +361,11 @@ void BM_Resident(benchmark::State& state) {
     state.counters["peak_B/cell"] = (peak - before) * 1024.0 / cells;
     state.counters["B/cell_2nd"] = (again - before) * 1024.0 / cells;
     state.counters["peak_B/cell_2nd"] = (peakAgain - before) * 1024.0 / cells;
+    // What each further cell costs: the table's fixed part (thread stacks, the rounding
+    // of each column's block to pages, the pool) cancels out.
+    const double halfCells = double(half.rows) * half.cols;
+    state.counters["marginal_B/cell"] =
+        ((after - before) - (half.after - half.before)) * 1024.0 / (cells - halfCells);
 }
 
 std::string cycleName(int draws, const Layout& l, Order order) {
@@ -280,6 +377,8 @@ std::string floorName(int draws, const Layout& l) {
 }
 constexpr const char* kResidentName = "resident/1000000x52";
 constexpr const char* kFirstName = "first_cycle/1000000/X50_A50_B1/seq";
+constexpr const char* kColdFloorName = "cold_floor/1000000/52cols";
+constexpr const char* kOneThreadName = "cycle_1thread/1000000/X50_A50_B1/seq";
 
 void registerAll() {
     for (const int draws : kSizes) {
@@ -305,6 +404,17 @@ void registerAll() {
                       ->UseRealTime()
                       ->Iterations(2),
                   kRepetitions);
+    bench::bestOf(benchmark::RegisterBenchmark(kColdFloorName, BM_ColdFloor, 1000000, kLayouts[2])
+                      ->Unit(benchmark::kMillisecond)
+                      ->UseRealTime()
+                      ->Iterations(2),
+                  kRepetitions);
+    bench::bestOf(
+        benchmark::RegisterBenchmark(kOneThreadName, BM_CycleOneThread, 1000000, kLayouts[2])
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(3),
+        kRepetitions);
     benchmark::RegisterBenchmark(kResidentName, BM_Resident)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
@@ -365,12 +475,26 @@ void printSummary(const bench::SummaryReporter& reporter) {
         }
     std::printf("  linear for every layout and order, 100,000 -> 1,000,000: %s\n",
                 verdict(allLinear));
+    for (const Order order : {Order::Sequential, Order::Interval}) {
+        const double big = seconds(cycleName(1000000, wide, order));
+        if (big > 0 && floor > 0)
+            std::printf(
+                "  full cycle 1,000,000 x 50 groups (%s), file changed, against the "
+                "single-threaded floor: %.2f x (<= 1.0)  %s\n",
+                order == Order::Sequential ? "seq" : "int", big / floor, verdict(big <= floor));
+    }
+    const double oneThread = seconds(kOneThreadName);
+    if (oneThread > 0 && floor > 0)
+        std::printf("    (the same with one thread tallying: %.1f ms, %.2f x floor)\n",
+                    oneThread * 1e3, oneThread / floor);
     const double firstLoad = seconds(kFirstName);
-    if (firstLoad > 0 && floor > 0)
+    const double coldFloor = seconds(kColdFloorName);
+    if (firstLoad > 0 && coldFloor > 0)
         std::printf(
-            "  (for comparison: the first cycle into a new table, 1,000,000 x 50: %.1f ms, "
-            "%.2f x floor)\n",
-            firstLoad * 1e3, firstLoad / floor);
+            "  first (cold) cycle into a new table, 1,000,000 x 50: %.1f ms, cold floor %.1f "
+            "ms: %.2f x (<= 1.5)  %s\n",
+            firstLoad * 1e3, coldFloor * 1e3, firstLoad / coldFloor,
+            verdict(firstLoad <= 1.5 * coldFloor));
     const auto it = results.find(kResidentName);
     if (it != results.end() && it->second.counters.count("B/cell")) {
         const auto& c = it->second.counters;
@@ -381,6 +505,13 @@ void printSummary(const bench::SummaryReporter& reporter) {
             "    peak during the load %.2f B/cell; after a second cycle %.2f B/cell, "
             "peak %.2f B/cell\n",
             c.at("peak_B/cell").value, c.at("B/cell_2nd").value, c.at("peak_B/cell_2nd").value);
+        if (c.count("marginal_B/cell")) {
+            const double marginal = c.at("marginal_B/cell").value;
+            std::printf(
+                "  resident bytes a cell, 1,000,000 x 52 (each further cell, 500,000 -> "
+                "1,000,000 rows): %.3f B (<= 4)  %s; all told %.3f B with the fixed part\n",
+                marginal, verdict(marginal <= 4.0), perCell);
+        }
     }
 }
 

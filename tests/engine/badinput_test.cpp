@@ -3,6 +3,7 @@
 // must end with a clean load or an Error of the expected kind, write nothing outside the
 // data folder, change no draw file, and leave set.ini wholly old or wholly new.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 #include "env.h"
 #include "errors.h"
 #include "fakeenv.h"
+#include "forked.h"
 #include "iniencoding.h"
 #include "intconv.h"
 #include "layout.h"
@@ -663,6 +665,128 @@ INSTANTIATE_TEST_SUITE_P(
         MemoryCase{"enough_free_memory", 100000, false, ""},
         MemoryCase{"no_figure_means_no_check", std::nullopt, false, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What the check counts must be what a load takes, whatever the file holds: its decoding,
+// a line view for each of many short lines, texts that go to the pool. Each file is
+// refused with a figure a little above its own bytes and loads with room to spare.
+struct BoundCase {
+    const char* name;
+    std::string bytes;
+    std::uint64_t refusedAt;  // free bytes: above the file's size, below the load's need
+    std::string message;
+};
+
+void PrintTo(const BoundCase& c, std::ostream* os) { *os << c.name; }
+
+std::string repeated(const std::string& line, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += line;
+    return text;
+}
+
+std::u16string widened(const std::string& ascii) {
+    return std::u16string(ascii.begin(), ascii.end());
+}
+
+class MemoryBoundTest : public ::testing::TestWithParam<BoundCase> {};
+
+TEST_P(MemoryBoundTest, countsWhatTheLoadTakes) {
+    const BoundCase& c = GetParam();
+    testing::TempDir root;
+    const fs::path data = root / "data";
+    fs::create_directory(data);
+    put(data / "10.dat", "2024001 01\r\n");
+    testing::FakeEnv env;
+    Ttally tally;
+    testing::setUpLikeTheMainWindow(tally);
+    testing::RecordingWarnings warnings;
+    testing::RecordingStore store;
+    confirmCycle(env, data, kTen, tally, warnings, store);
+    put(data / "10.dat", c.bytes);
+    const auto before = testing::snapshot(tally);
+
+    env.reportFreeMemory(c.refusedAt);
+    const Result refused =
+        outcomeOf([&] { confirmCycle(env, data, kTen, tally, warnings, store); });
+    EXPECT_EQ(outcomeName(refused.outcome), std::string("Error")) << refused.message;
+    EXPECT_EQ(refused.message, "The draw file \"" + (data / "10.dat").string() + "\" " + c.message);
+    EXPECT_EQ(testing::snapshot(tally), before) << "a refused load leaves the table as it was";
+
+    env.reportFreeMemory(c.refusedAt * 20);
+    const Result loaded = outcomeOf([&] { confirmCycle(env, data, kTen, tally, warnings, store); });
+    EXPECT_EQ(outcomeName(loaded.outcome), std::string("Loaded")) << loaded.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MemoryBoundTest,
+    ::testing::Values(
+        // 24 002 bytes that decode into up to 36 003 more before the raw bytes go.
+        BoundCase{"utf16_decoding", testing::utf16(widened(repeated("2024001 01\r\n", 1000))),
+                  50000, "needs about 1 MB of memory to be read but only 0 MB is free."},
+        // 20 000 bytes, 20 001 line views of 16 bytes, 20 003 rows of 7 cells.
+        BoundCase{"blank_lines", std::string(20000, '\n'), 100000,
+                  "needs about 1 MB of memory to be read but only 0 MB is free."},
+        BoundCase{"blank_lines_tally", std::string(20000, '\n'), 400000,
+                  "holds 20000 draws; tallying them needs about 1 MB but only 0 MB of memory is "
+                  "free."},
+        // Non-ASCII issues go to the pool: 2 000 texts of 21 bytes, 48 bytes each there.
+        BoundCase{"pooled_issues", repeated("二〇二四年第一 01\r\n", 2000), 150000,
+                  "holds 2000 draws; tallying them needs about 1 MB but only 0 MB of memory is "
+                  "free."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__has_feature)
+#define RAVELO_ADDRESS_LIMIT_WORKS 1
+#elif defined(__has_feature)
+#if !__has_feature(address_sanitizer)
+#define RAVELO_ADDRESS_LIMIT_WORKS 1
+#endif
+#endif
+
+// With no figure to check against, a load that finds no memory (an address-space limit
+// here) fails with words a user understands, and leaves the table as it was.
+TEST(MemoryBound, loadThatRunsOutOfAddressSpace_leavesTheTableAsItWas) {
+#ifndef RAVELO_ADDRESS_LIMIT_WORKS
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit allows";
+#else
+    testing::TempDir root;
+    const fs::path data = root / "data";
+    fs::create_directory(data);
+    put(data / "50.dat", repeated("2024001 01\r\n", 50));
+    // 4.8 MB of file and 6.4 MB of line views, but a table of 21 million cells (83 MB).
+    put(data / "big.dat", repeated("2024001 01\r\n", 400000));
+    const CycleInput fifty{"50", "50", "1", Order::Sequential};
+    const std::string outcome = testing::runInChildWithin(60, [&] {
+        testing::FakeEnv env;
+        env.reportFreeMemory(std::nullopt);
+        Ttally tally;
+        testing::setUpLikeTheMainWindow(tally);
+        testing::RecordingWarnings warnings;
+        testing::RecordingStore store;
+        confirmCycle(env, data, fifty, tally, warnings, store);
+        const auto before = testing::snapshot(tally);
+        fs::rename(data / "big.dat", data / "50.dat");
+        // Room for the file and its lines, not for the table.
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        long vmKiB = 0;
+        while (std::getline(status, line))
+            if (line.rfind("VmSize:", 0) == 0) vmKiB = std::stol(line.substr(7));
+        const rlim_t limit = static_cast<rlim_t>(vmKiB) * 1024 + 32 * 1024 * 1024;
+        const rlimit address{limit, limit};
+        if (::setrlimit(RLIMIT_AS, &address) != 0) return false;
+        const Result result =
+            outcomeOf([&] { confirmCycle(env, data, fifty, tally, warnings, store); });
+        if (result.outcome != Outcome::Error || testing::snapshot(tally) != before)
+            std::fprintf(stderr, "outcome %s rows %d limit %ld: %s\n", outcomeName(result.outcome),
+                         tally.rowCount(), static_cast<long>(limit), result.message.c_str());
+        return result.outcome == Outcome::Error &&
+               result.message.find("holds more draws than fit into memory") != std::string::npos &&
+               testing::snapshot(tally) == before;
+    });
+    EXPECT_EQ(outcome, "ok");
+#endif
+}
 
 }  // namespace
 }  // namespace ravelo
