@@ -766,13 +766,14 @@ TEST(MemoryBound, loadThatRunsOutOfAddressSpace_leavesTheTableAsItWas) {
         confirmCycle(env, data, fifty, tally, warnings, store);
         const auto before = testing::snapshot(tally);
         fs::rename(data / "big.dat", data / "50.dat");
-        // Room for the file and its lines, not for the table.
+        // No address space beyond what the process has mapped: the table's columns, each
+        // a block of its own, cannot come from memory already mapped and free.
         std::ifstream status("/proc/self/status");
         std::string line;
         long vmKiB = 0;
         while (std::getline(status, line))
             if (line.rfind("VmSize:", 0) == 0) vmKiB = std::stol(line.substr(7));
-        const rlim_t limit = static_cast<rlim_t>(vmKiB) * 1024 + 32 * 1024 * 1024;
+        const rlim_t limit = static_cast<rlim_t>(vmKiB) * 1024;
         const rlimit address{limit, limit};
         if (::setrlimit(RLIMIT_AS, &address) != 0) return false;
         const Result result =
