@@ -40,11 +40,18 @@ void GroupCharts::cycleDone(const ravelo::CycleInput& input) {
     }
     if (!stale_) return;
     if (currentMiss_) currentMiss_->follow(stats());
+    // Each trend chart counts only its own group again, unless all are counted already.
     for (TrendChart* chart : trendCharts()) {
-        std::optional<ravelo::GroupStats> now;
-        for (const ravelo::GroupStats& s : stats())
-            if (QString::fromStdString(s.numbers) == chart->group()) now = s;
-        chart->follow(now);
+        const std::string group = chart->group().toStdString();
+        int col = -1;
+        for (int c = 2; c < tally_.colCount() && col < 0; ++c)
+            if (tally_.cell(c, 0) == group) col = c;
+        if (!stale_) {
+            const ravelo::GroupStats* s = statsAt(col);
+            chart->follow(s ? std::optional<ravelo::GroupStats>(*s) : std::nullopt);
+        } else {
+            chart->follow(ravelo::groupStatsAt(tally_, input_, col));
+        }
     }
 }
 

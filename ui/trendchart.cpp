@@ -347,8 +347,10 @@ void CurrentMissChart::follow(const std::vector<ravelo::GroupStats>& stats) {
     }
     auto* current = new QBarSet(QStringLiteral("当前遗漏"));
     current->setColor(kLineBlue);
+    current->setLabelColor(Qt::black);
     auto* longest = new QBarSet(QStringLiteral("最大遗漏"));
     longest->setColor(kLongestRed);
+    longest->setLabelColor(Qt::black);
     QStringList groups;
     int top = 1;
     for (const ravelo::GroupStats& s : stats) {
@@ -359,11 +361,16 @@ void CurrentMissChart::follow(const std::vector<ravelo::GroupStats>& stats) {
     }
     auto* bars = new QBarSeries;
     bars->setObjectName(QStringLiteral("bars"));
+    bars->setLabelsVisible(true);
+    bars->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
     bars->append(current);
     bars->append(longest);
     chart_->addSeries(bars);
     auto* x = new QBarCategoryAxis;
     x->append(groups);
+    // Long group texts slant rather than being cut short.
+    x->setLabelsAngle(groups.join(QString()).size() * 7 > width() * 2 / 3 ? -35 : 0);
+    x->setTruncateLabels(false);
     auto* y = new QValueAxis;
     y->setLabelFormat(QStringLiteral("%d"));
     setMissRange(y, top);
