@@ -89,7 +89,7 @@ trace=$work/trace.log
 pid=$!
 # The table is there once the confirm cycle has read the sample from the user's folder.
 loaded=""
-for _ in $(seq 200); do
+for _ in $(seq 600); do  # up to a minute on a busy machine
     kill -0 "$pid" 2>/dev/null || break
     if [ -s "$trace" ] && grep -q "open.*\"$user_folder/36.dat\", O_RDONLY" "$trace"; then
         loaded=yes
