@@ -214,10 +214,7 @@ struct NullWarnings : ravelo::WarningSink {
 // One cold cycle into a new table, as the first cycle of a new process takes it.
 int coldCycleChild(const char* folder) {
     ravelo::Ttally tally;
-    tally.setCell(0, 0, "序数");
-    tally.setCell(1, 0, "号码");
-    tally.setColWidth(0, 65);
-    tally.setColWidth(1, 35);
+    ravelo::setUpFixedColumns(tally);
     tally.setWidth(1920);
     NullStore store;
     NullWarnings warnings;

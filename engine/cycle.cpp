@@ -39,7 +39,7 @@ void confirmCycle(Env& env, const std::filesystem::path& dataFolder, const Cycle
                   Ttally& tally, WarningSink& warnings, ParameterStore& store, LoadMemo* memo) {
     const std::filesystem::path drawFile = drawFilePath(dataFolder, input.xText);
     env.createIfMissing(drawFile);
-    gridcol(input.xText, input.aText, input.bText, input.order, tally, warnings, store);
+    gridcol(input, tally, warnings, store);
     if (!memo) {
         loaddata(env, drawFile, input.aText, tally);
         return;

@@ -13,12 +13,12 @@ std::string numberLabel(int number) {
     return std::string(label, 2);
 }
 
-void gridcol(const std::string& xText, const std::string& aText, const std::string& bText,
-             Order order, Ttally& tally, WarningSink& warnings, ParameterStore& store) {
-    if (xText.empty() || aText.empty() || bText.empty()) return;
-    const int x = strToInt(xText);
-    const int a = strToInt(aText);
-    const int b = strToInt(bText);
+void gridcol(const CycleInput& input, Ttally& tally, WarningSink& warnings, ParameterStore& store) {
+    if (input.xText.empty() || input.aText.empty() || input.bText.empty()) return;
+    const int x = strToInt(input.xText);
+    const int a = strToInt(input.aText);
+    const int b = strToInt(input.bText);
+    const Order order = input.order;
 
     // The product in 64 bits, so that no pair of pasted numbers can wrap round to X; and
     // groups must exist: two negative factors would otherwise multiply to X and leave the
@@ -46,7 +46,11 @@ void gridcol(const std::string& xText, const std::string& aText, const std::stri
         tally.setCell(g + 2, 0, text);
     }
 
-    store.storeParameters({std::to_string(x), std::to_string(a), std::to_string(b), order});
+    CycleInput stored = input;
+    stored.xText = std::to_string(x);
+    stored.aText = std::to_string(a);
+    stored.bText = std::to_string(b);
+    store.storeParameters(stored);
 }
 
 void setUpFixedColumns(Ttally& tally) {

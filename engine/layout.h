@@ -31,9 +31,9 @@ inline constexpr const char* kLayoutWarning =
 
 // Empty texts: nothing happens. Texts that are not integers: ConvertError, nothing
 // changed. Rejected parameters: the warning, nothing changed. Accepted: column count
-// A + 2, group widths, headers, then the parameters stored.
-void gridcol(const std::string& xText, const std::string& aText, const std::string& bText,
-             Order order, Ttally& tally, WarningSink& warnings, ParameterStore& store);
+// A + 2, group widths, headers, then the parameters stored, the three numbers as decimal
+// texts and everything else as given.
+void gridcol(const CycleInput& input, Ttally& tally, WarningSink& warnings, ParameterStore& store);
 
 // "01" .. "50".
 std::string numberLabel(int number);

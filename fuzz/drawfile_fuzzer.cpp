@@ -221,11 +221,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tally.setWidth(750);
     NoWarnings warnings;
     NoStore store;
-    gridcol(std::to_string(layout.x), std::to_string(layout.a), std::to_string(layout.b), order,
+    gridcol({std::to_string(layout.x), std::to_string(layout.a), std::to_string(layout.b), order},
             tally, warnings, store);
     CHECK(tally.colCount() == layout.a + 2);
     try {
-        gridcol(std::to_string(layout.x), aText, std::to_string(layout.b), order, tally, warnings,
+        gridcol({std::to_string(layout.x), aText, std::to_string(layout.b), order}, tally, warnings,
                 store);
     } catch (const ConvertError&) {
         CHECK(aText == "x");

@@ -617,7 +617,7 @@ protected:
     MemoryCheckTest() {
         fs::create_directory(data);
         tally.setWidth(750);
-        gridcol("10", "5", "2", Order::Sequential, tally, warnings, store);  // the layout stays
+        gridcol(kTen, tally, warnings, store);  // the layout stays
         for (int i = 0; i < kDraws; ++i) draws += std::to_string(2024000 + i) + " 01\r\n";
         put(data / "10.dat", draws);
     }

@@ -23,7 +23,7 @@ protected:
     DrawFileTest() { testing::setUpLikeTheMainWindow(tally); }
     void layout(const std::string& x, const std::string& a, const std::string& b,
                 Order order = Order::Sequential) {
-        gridcol(x, a, b, order, tally, warnings, store);
+        gridcol({x, a, b, order}, tally, warnings, store);
     }
     void load(const std::string& bytes, const std::string& aText = "5") {
         dir.write("10.dat", bytes);
@@ -296,7 +296,7 @@ TEST(ParallelTally, givesTheSameTableAsOneThread) {
                 testing::setUpLikeTheMainWindow(tally);
                 testing::RecordingWarnings warnings;
                 testing::RecordingStore store;
-                gridcol(layout.x, layout.a, layout.b, order, tally, warnings, store);
+                gridcol({layout.x, layout.a, layout.b, order}, tally, warnings, store);
                 if (over) loaddata(systemEnv(), dir / "earlier.dat", layout.a, tally, threads);
                 loaddata(systemEnv(), dir / "f.dat", layout.a, tally, threads);
                 if (expected.empty()) {

@@ -19,7 +19,7 @@ protected:
     LayoutTest() { testing::setUpLikeTheMainWindow(tally); }
     void run(const std::string& x, const std::string& a, const std::string& b,
              Order order = Order::Sequential) {
-        gridcol(x, a, b, order, tally, warnings, store);
+        gridcol({x, a, b, order}, tally, warnings, store);
     }
     std::vector<std::string> headers() const {
         std::vector<std::string> texts;
