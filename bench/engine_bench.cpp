@@ -144,7 +144,7 @@ void BM_CycleOneThread(benchmark::State& state, int draws, Layout layout) {
     confirmCycle(systemEnv(), folder, input, tally, warnings, store);
     for (auto _ : state) {
         systemEnv().createIfMissing(file);
-        gridcol(input.xText, input.aText, input.bText, input.order, tally, warnings, store);
+        gridcol(input, tally, warnings, store);
         loaddata(systemEnv(), file, input.aText, tally, 1);
     }
     if (!warnings.shown.empty() || tally.rowCount() != draws + 3)
