@@ -337,22 +337,20 @@ bool Tmain_::LabeledEdit1KeyPress(const QLineEdit& sender, const QKeyEvent& key)
 
 void Tmain_::btn_openClick() {
     reportErrors(this, [this] {
-        if (!OpenDialog1) {
-            OpenDialog1 = new QFileDialog(this, QStringLiteral("打开..."), dataFolderText(),
-                                          QStringLiteral("数据文件(*.dat)"));
-            OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
-            OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
-            OpenDialog1->setFileMode(QFileDialog::ExistingFile);
-            OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-        }
-        OpenDialog1->setDirectory(dataFolderText());
-        if (OpenDialog1->exec() != QDialog::Accepted) return;
-        const QStringList files = OpenDialog1->selectedFiles();
-        if (!files.isEmpty())
-            startTextEditor(files.first(),
-                            [window = QPointer<Tmain_>(this)](const QString& message) {
-                                if (window) showErrorReport(window, message);
-                            });
+        // A new dialog each time: a kept one would start with the last name typed, to which
+        // the next typing appends, and keep its name completer's list.
+        QFileDialog OpenDialog1(this, QStringLiteral("打开..."), dataFolderText(),
+                                QStringLiteral("数据文件(*.dat)"));
+        OpenDialog1.setObjectName(QStringLiteral("OpenDialog1"));
+        OpenDialog1.setOption(QFileDialog::DontUseNativeDialog);
+        OpenDialog1.setFileMode(QFileDialog::ExistingFile);
+        OpenDialog1.setAcceptMode(QFileDialog::AcceptOpen);
+        const bool accepted = OpenDialog1.exec() == QDialog::Accepted;
+        const QStringList files = OpenDialog1.selectedFiles();
+        if (!accepted || files.isEmpty()) return;
+        startTextEditor(files.first(), [window = QPointer<Tmain_>(this)](const QString& message) {
+            if (window) showErrorReport(window, message);
+        });
     });
 }
 

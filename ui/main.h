@@ -18,7 +18,6 @@
 #include "tally.h"
 
 class GroupCharts;
-class QFileDialog;
 class QFrame;
 class QKeyEvent;
 class QLabel;
@@ -102,5 +101,4 @@ private:
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QTimer* Timer1 = nullptr;
-    QFileDialog* OpenDialog1 = nullptr;  // made on first use, then kept
 };

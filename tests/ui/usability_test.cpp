@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QToolTip>
 
@@ -26,9 +27,50 @@ private slots:
     void enterInField_confirms();
     void copy_showsSelfHidingNote_data();
     void copy_showsSelfHidingNote();
+    void openDialog_eachOpeningStartsClean();
 };
 
 namespace {
+
+// A stand-in text editor, the desktop's default for text files: it writes down each file
+// it is given, one a line. The environment comes back when it goes.
+class StandInEditor {
+public:
+    StandInEditor() {
+        QVERIFY(dir_.isValid());
+        for (const char* name : kNames) saved_.insert(name, qgetenv(name));
+        qputenv("PATH", QFile::encodeName(dir_.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.path()));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir_.path()));
+        write("standin",
+              "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + QFile::encodeName(log()) + "'\n");
+        QFile(dir_.filePath("standin"))
+            .setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        QVERIFY(QDir(dir_.path()).mkdir("applications"));
+        write("applications/standin.desktop",
+              "[Desktop Entry]\nType=Application\nName=Stand-in\nExec=standin %f\n");
+        write("mimeapps.list", "[Default Applications]\ntext/plain=standin.desktop\n");
+    }
+    ~StandInEditor() {
+        for (auto it = saved_.cbegin(); it != saved_.cend(); ++it) qputenv(it.key(), it.value());
+    }
+    QString log() const { return dir_.filePath(QStringLiteral("opened")); }
+    QStringList opened() const {
+        QFile in(log());
+        if (!in.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+private:
+    void write(const QString& name, const QByteArray& bytes) {
+        QFile out(dir_.filePath(name));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
+    static constexpr const char* kNames[] = {"PATH", "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
+    QTemporaryDir dir_;
+    QHash<QByteArray, QByteArray> saved_;
+};
 
 void activate(QWidget& window) {
     window.show();
@@ -214,6 +256,58 @@ void TestUsability::copy_showsSelfHidingNote() {
     QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 5000);
     QCOMPARE(control<QLabel>(window, "Label1")->text(), caption);
     QVERIFY(!control<QLabel>(window, "Label2")->text().contains(note));
+}
+
+void TestUsability::openDialog_eachOpeningStartsClean() {
+    StandInEditor editor;
+    MainFixture f;
+    f.data.write("set.ini", kSettings10);
+    f.data.write("10.dat", kDraws10);
+    f.data.write("36.dat", "2024001 01\r\n");
+    Tmain_& window = f.start();
+    activate(window);
+
+    // Boxes that the dialog itself opens, recorded and closed; any would block the hook.
+    QStringList dialogBoxes;
+    QTimer boxes;
+    boxes.setInterval(0);
+    connect(&boxes, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            dialogBoxes << box->text();
+            box->done(QMessageBox::Ok);
+        }
+    });
+    boxes.start();
+
+    QStringList namesAtStart;
+    int popups = 0;
+    f.watcher.onDialog = [&](QDialog& dialog) {
+        auto* name = control<QLineEdit>(dialog, "fileNameEdit");
+        QVERIFY(name);
+        namesAtStart << name->text();
+        // Once the folder is listed the name field offers to complete what is typed.
+        auto* list = control<QListView>(dialog, "listView");
+        QVERIFY(list);
+        QTRY_VERIFY(list->model()->rowCount(list->rootIndex()) >= 2);
+        name->setFocus();
+        QTest::keyClicks(name, QStringLiteral("36.dat"));
+        QWidget* popup = QApplication::activePopupWidget();
+        if (popup) ++popups;
+        QTest::keyClick(popup ? popup : name, Qt::Key_Return);
+        if (QApplication::activePopupWidget()) QTest::keyClick(name, Qt::Key_Return);
+    };
+    for (int opening = 1; opening <= 2; ++opening) {
+        f.click("btn_open");
+        QTRY_COMPARE(editor.opened().size(), opening);
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
+        for (QWidget* top : QApplication::topLevelWidgets())
+            QVERIFY2(top == &window || !top->isVisible(), qPrintable(top->objectName()));
+    }
+    QCOMPARE(namesAtStart, (QStringList{QString(), QString()}));
+    QCOMPARE(popups, 2);
+    QCOMPARE(editor.opened(), (QStringList{f.data.file("36.dat"), f.data.file("36.dat")}));
+    QCOMPARE(dialogBoxes, QStringList());
+    QVERIFY(f.watcher.boxes.empty());
 }
 
 RAVELO_UI_TEST_MAIN(TestUsability)
