@@ -1,9 +1,8 @@
 #include "hlp.h"
 
-#include <QGuiApplication>
 #include <QPlainTextEdit>
-#include <QScreen>
 
+#include "centring.h"
 #include "uifont.h"
 
 Thelp::Thelp(QWidget* parent)
@@ -32,6 +31,7 @@ Thelp::Thelp(QWidget* parent)
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->document()->setDocumentMargin(2);
     Memo1->setPlainText(helpLines().join(QLatin1Char('\n')));
+    keepFrameCentred(*this);
 }
 
 QStringList Thelp::helpLines() {
@@ -54,11 +54,4 @@ QStringList Thelp::helpLines() {
     };
 }
 
-void Thelp::showCentred() {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
-    exec();
-}
+void Thelp::showCentred() { exec(); }

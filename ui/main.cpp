@@ -5,7 +5,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,10 +13,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
-#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 
+#include "centring.h"
 #include "cycle.h"
 #include "editor.h"
 #include "groupcharts.h"
@@ -144,11 +143,7 @@ Tmain_::Tmain_(ravelo::Env& env, std::filesystem::path dataFolder, QWidget* pare
 
     // Centred on the desktop when restored.
     resize(kMinClientWidth, kMinClientHeight);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect client = rect();
-        client.moveCenter(screen->availableGeometry().center());
-        move(client.topLeft());
-    }
+    keepFrameCentred(*this);
 
     reportErrors(this, [this] { FormCreate(); });
     Timer1->start();

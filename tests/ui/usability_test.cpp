@@ -28,6 +28,8 @@ private slots:
     void copy_showsSelfHidingNote_data();
     void copy_showsSelfHidingNote();
     void openDialog_eachOpeningStartsClean();
+    void mainWindow_restored_hasItsFrameCentred();
+    void helpWindow_everyShowing_hasItsFrameCentred();
 };
 
 namespace {
@@ -71,6 +73,14 @@ private:
     QTemporaryDir dir_;
     QHash<QByteArray, QByteArray> saved_;
 };
+
+// How far the centre of a window's frame is from that of its screen's free area, with a
+// pixel of rounding forgiven.
+QPoint offCentre(const QWidget& window) {
+    const QPoint off =
+        window.frameGeometry().center() - window.screen()->availableGeometry().center();
+    return {std::abs(off.x()) <= 1 ? 0 : off.x(), std::abs(off.y()) <= 1 ? 0 : off.y()};
+}
 
 void activate(QWidget& window) {
     window.show();
@@ -308,6 +318,38 @@ void TestUsability::openDialog_eachOpeningStartsClean() {
     QCOMPARE(editor.opened(), (QStringList{f.data.file("36.dat"), f.data.file("36.dat")}));
     QCOMPARE(dialogBoxes, QStringList());
     QVERIFY(f.watcher.boxes.empty());
+}
+
+void TestUsability::mainWindow_restored_hasItsFrameCentred() {
+    MainFixture f;
+    Tmain_& window = f.start(QSize(750, 380));
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(window.frameGeometry().size() != window.size());  // there is a frame
+    QCOMPARE(offCentre(window), QPoint());
+    for (int restore = 1; restore <= 2; ++restore) {
+        window.move(0, 0);  // as the user left it
+        window.showMaximized();
+        QTRY_VERIFY(window.isMaximized());
+        window.showNormal();
+        QTRY_VERIFY(!window.isMaximized());
+        QTRY_COMPARE(offCentre(window), QPoint());
+    }
+}
+
+void TestUsability::helpWindow_everyShowing_hasItsFrameCentred() {
+    BoxWatcher watcher;
+    Thelp help;
+    QList<QPoint> offsets;
+    watcher.onDialog = [&](QDialog& dialog) {
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(dialog.frameGeometry().size() != dialog.size());
+        offsets << offCentre(dialog);
+        dialog.accept();
+    };
+    help.showCentred();
+    help.move(0, 0);
+    help.showCentred();
+    QCOMPARE(offsets, (QList<QPoint>{QPoint(), QPoint()}));
 }
 
 RAVELO_UI_TEST_MAIN(TestUsability)
