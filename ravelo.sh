@@ -17,7 +17,8 @@ fi
 # package check need the rest.
 packages=(cmake g++ make qt6-base-dev qt6-translations-l10n qt6-charts-dev libqt6opengl6-dev librsvg2-bin fonts-noto-cjk xdg-utils)
 [ "${1:-}" = run ] || packages+=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-                                 dpkg-dev file desktop-file-utils appstream strace)
+                                 dpkg-dev file desktop-file-utils appstream strace
+                                 g++-mingw-w64-x86-64-posix wine64 googletest)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -55,11 +56,16 @@ test)
         -DRAVELO_BUILD_FUZZ=OFF
     UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --test-dir build-asan --output-on-failure --timeout 300 -j "$jobs"
+    # The core (platform, engine, settings) and its tests again, cross-built for Windows
+    # and run under Wine; the prefix is made in build-win/wine at the first configure.
+    build build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+        -DRAVELO_BUILD_UI=OFF -DRAVELO_BUILD_TESTS=ON -DRAVELO_BUILD_BENCH=OFF
+    ctest --test-dir build-win --output-on-failure --timeout 300 -j "$jobs"
     # The readers of draw files and set.ini under libFuzzer, a minute each.
     RAVELO_FUZZ_BUILD=build/fuzz fuzz/run.sh 60
-    # Reached only when everything passed (set -e): both suites and the three fuzzers.
+    # Reached only when everything passed (set -e): the three suites and the three fuzzers.
     count() { ctest --test-dir "$1" -N | sed -n 's/^Total Tests: //p'; }
-    echo "tests: $(($(count build) + $(count build-asan) + 3)) passed, 0 failed"
+    echo "tests: $(($(count build) + $(count build-asan) + $(count build-win) + 3)) passed, 0 failed"
     ;;
 *)
     echo "usage: $0 run|test" >&2
