@@ -22,6 +22,8 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 # from offering to install Mono and Gecko, which would want a display.
 find_program(RAVELO_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_DEFAULT_PATH)
 find_program(RAVELO_WINE NAMES wine64 wine)
+find_program(RAVELO_WINESERVER NAMES wineserver64 wineserver PATHS /usr/lib/wine NO_DEFAULT_PATH)
+find_program(RAVELO_WINESERVER NAMES wineserver64 wineserver)
 if(RAVELO_WINE)
   set(RAVELO_WINEPREFIX ${CMAKE_BINARY_DIR}/wine)
   set(CMAKE_CROSSCOMPILING_EMULATOR

@@ -182,6 +182,42 @@ std::optional<fs::path> finalPath(HANDLE h) {
     }
 }
 
+// What replaceFile replaces: the path itself, or the regular file its link names, with the
+// attributes the new file keeps; nothing when the path may not be replaced.
+struct Target {
+    fs::path path;
+    bool exists = false;
+    DWORD attributes = FILE_ATTRIBUTE_NORMAL;
+};
+
+std::optional<Target> targetOf(const fs::path& path) {
+    Target t;
+    t.path = path;
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        // Missing may be made; a missing folder or a bad name may not.
+        if (::GetLastError() != ERROR_FILE_NOT_FOUND) return std::nullopt;
+        return t;
+    }
+    t.exists = true;
+    const Handle h = openForInfo(path);  // a dangling link fails here
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!h || !::GetFileInformationByHandle(h.get(), &info) || !isRegular(h.get(), info)) {
+        return std::nullopt;
+    }
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) return std::nullopt;
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        const std::optional<fs::path> resolved = finalPath(h.get());
+        if (!resolved) return std::nullopt;
+        t.path = *resolved;
+    }
+    t.attributes =
+        info.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                 FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+    if (t.attributes == 0) t.attributes = FILE_ATTRIBUTE_NORMAL;
+    return t;
+}
+
 class WindowsEnv : public Env {
 public:
     FileBytes readFile(const fs::path& path) override {
@@ -235,30 +271,10 @@ public:
     }
 
     bool replaceFile(const fs::path& path, std::string_view content) override {
-        // Decide the file to replace: the path itself, or the regular file its link names.
-        fs::path target = path;
-        DWORD keptAttributes = FILE_ATTRIBUTE_NORMAL;
-        const DWORD attributes = ::GetFileAttributesW(path.c_str());
-        const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-        if (exists) {
-            const Handle h = openForInfo(path);  // a dangling link fails here
-            BY_HANDLE_FILE_INFORMATION info;
-            if (!h || !::GetFileInformationByHandle(h.get(), &info) || !isRegular(h.get(), info)) {
-                return false;
-            }
-            if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) return false;
-            if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-                const std::optional<fs::path> resolved = finalPath(h.get());
-                if (!resolved) return false;
-                target = *resolved;
-            }
-            keptAttributes = info.dwFileAttributes &
-                             (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-                              FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
-            if (keptAttributes == 0) keptAttributes = FILE_ATTRIBUTE_NORMAL;
-        } else if (::GetLastError() != ERROR_FILE_NOT_FOUND) {
-            return false;  // a missing folder, a bad name
-        }
+        const std::optional<Target> found = targetOf(path);
+        if (!found) return false;
+        const fs::path& target = found->path;
+        const DWORD keptAttributes = found->attributes;
 
         fs::path folder = target.parent_path();
         if (folder.empty()) folder = L".";
@@ -302,6 +318,11 @@ public:
         }
         ::DeleteFileW(temp.c_str());
         return false;
+    }
+
+    bool isWritable(const fs::path& path) override {
+        const std::optional<Target> found = targetOf(path);
+        return found && found->exists;
     }
 
     FileStamp stamp(const fs::path& path) override {

@@ -20,10 +20,19 @@ public:
         }
     }
     ~TempDir() {
+        namespace fs = std::filesystem;
+        // What a test made read-only would stop the removal: a folder anywhere, a file on
+        // Windows. Links are left alone, so nothing outside changes.
         std::error_code ec;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ec);
-        std::filesystem::remove_all(path_, ec);
+        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+        for (fs::recursive_directory_iterator it(path_, ec), end; !ec && it != end;
+             it.increment(ec)) {
+            std::error_code ignored;
+            if (!it->is_symlink(ignored)) {
+                fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+            }
+        }
+        fs::remove_all(path_, ec);
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;

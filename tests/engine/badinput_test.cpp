@@ -2,280 +2,18 @@
 // through the confirm cycle with the real settings file, as the window runs it. Every case
 // must end with a clean load or an Error of the expected kind, write nothing outside the
 // data folder, change no draw file, and leave set.ini wholly old or wholly new.
+#include "engine/badinput.h"
+
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <fstream>
-#include <functional>
-#include <map>
-#include <optional>
-#include <sstream>
-#include <string>
-#include <vector>
-
-#include "cycle.h"
-#include "drawfile.h"
-#include "engine/fakes.h"
-#include "env.h"
-#include "errors.h"
-#include "fakeenv.h"
-#include "forked.h"
-#include "iniencoding.h"
-#include "intconv.h"
-#include "layout.h"
-#include "settings.h"
-#include "tally.h"
-#include "tempdir.h"
-#include "unprivileged.h"
-#include "utf16.h"
 
 namespace ravelo {
 namespace {
 
-namespace fs = std::filesystem;
-
-enum class Outcome { Loaded, ConvertError, FileOpenError, FileCreateError, IniWriteError, Error };
-
-const char* outcomeName(Outcome o) {
-    switch (o) {
-        case Outcome::Loaded:
-            return "Loaded";
-        case Outcome::ConvertError:
-            return "ConvertError";
-        case Outcome::FileOpenError:
-            return "FileOpenError";
-        case Outcome::FileCreateError:
-            return "FileCreateError";
-        case Outcome::IniWriteError:
-            return "IniWriteError";
-        case Outcome::Error:
-            return "Error";
-    }
-    return "?";
-}
-
-struct Result {
-    Outcome outcome = Outcome::Loaded;
-    std::string message;
-};
-
-// Runs the cycle and names what the window's error box would get.
-template <typename Run>
-Result outcomeOf(Run run) {
-    try {
-        run();
-        return {};
-    } catch (const ConvertError& e) {
-        return {Outcome::ConvertError, e.what()};
-    } catch (const FileOpenError& e) {
-        return {Outcome::FileOpenError, e.what()};
-    } catch (const FileCreateError& e) {
-        return {Outcome::FileCreateError, e.what()};
-    } catch (const IniWriteError& e) {
-        return {Outcome::IniWriteError, e.what()};
-    } catch (const Error& e) {
-        return {Outcome::Error, e.what()};
-    }
-}
-
-struct Cell {
-    int col, row;
-    std::string text;
-};
-
-struct BadInputCase {
-    const char* name;
-    std::function<void(const fs::path& data)> prepare;
-    std::optional<CycleInput> typed;  // nothing: the fields as set.ini fills them at start
-    Outcome outcome;
-    std::string message;       // part of the error's text
-    bool stores;               // set.ini ends holding the typed parameters
-    std::size_t warnings = 0;  // rejected layouts
-    int rows = -1;             // the table's row count afterwards; -1: not checked
-    std::vector<Cell> cells = {};
-    bool ordinaryUser = false;  // runs as an ordinary user: root writes into read-only folders
-    std::optional<std::string> iniAfter = std::nullopt;  // set.ini's bytes afterwards
-};
-
-// A literal with its NULs: the whole array but its terminator.
-template <std::size_t N>
-std::string raw(const char (&bytes)[N]) {
-    return std::string(bytes, N - 1);
-}
-
-void PrintTo(const BadInputCase& c, std::ostream* os) { *os << c.name; }
-
-void put(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// Every file and folder below `root`, with the bytes of the files; links, FIFOs and the
-// like by what they are, never opened.
-std::map<std::string, std::string> listing(const fs::path& root) {
-    std::map<std::string, std::string> entries;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        const std::string name = entry.path().lexically_relative(root).string();
-        const fs::file_status status = entry.symlink_status();
-        if (fs::is_symlink(status)) {
-            entries[name] = "<link to " + fs::read_symlink(entry.path()).string() + ">";
-        } else if (fs::is_directory(status)) {
-            entries[name] = "<folder>";
-        } else if (!fs::is_regular_file(status)) {
-            entries[name] = "<special>";
-        } else {
-            std::ifstream in(entry.path(), std::ios::binary);
-            entries[name] = std::string(std::istreambuf_iterator<char>(in), {});
-        }
-    }
-    return entries;
-}
-
-// The lines of a settings file other than the four parameters, which a store must keep.
-std::vector<std::string> otherLines(const std::string& content) {
-    std::vector<std::string> lines;
-    std::istringstream in(decodeIni(content).text);
-    for (std::string line; std::getline(in, line);) {
-        bool parameter = false;
-        for (const char* key : {"X=", "Mode_1=", "Mode_2=", "R1="}) {
-            parameter = parameter || line.rfind(key, 0) == 0;
-        }
-        if (!parameter) lines.push_back(line);
-    }
-    return lines;
-}
-
-class BadInputTest : public ::testing::TestWithParam<BadInputCase> {
-protected:
-    BadInputTest() {
-        fs::create_directory(data);
-        testing::setUpLikeTheMainWindow(tally);
-    }
-    ~BadInputTest() override {
-        std::error_code ec;
-        fs::permissions(data, fs::perms::owner_all, fs::perm_options::add, ec);
-    }
-
-    void run(const BadInputCase& c);
-
-    testing::TempDir root;  // the program's folder, holding the data folder
-    const fs::path data = root / "data";
-    Ttally tally;
-    testing::RecordingWarnings warnings;
-};
-
 TEST_P(BadInputTest, endsCleanlyAndKeepsEveryFile) {
     const BadInputCase& c = GetParam();
-    if (!c.ordinaryUser) {
-        run(c);
-        return;
-    }
-    testing::giveToOrdinaryUser(root.path());
-    if (!testing::asOrdinaryUser([&] { run(c); })) {
-        GTEST_SKIP() << "no ordinary user to run as";
-    }
+    ASSERT_FALSE(c.ordinaryUser) << "cases for an ordinary user go to ReadOnlyFolderTest";
+    run(c);
 }
-
-// A stale temporary of ours, which the next write of set.ini removes.
-bool isOurTemporary(const std::string& name) {
-    const std::string prefix = "data/set.ini.tmp-";
-    return name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0;
-}
-
-// Nothing may block: a FIFO opened for reading would wait for ever. The alarm ends the
-// test process instead.
-struct AlarmGuard {
-    AlarmGuard() { ::alarm(120); }
-    ~AlarmGuard() { ::alarm(0); }
-};
-
-void BadInputTest::run(const BadInputCase& c) {
-    const AlarmGuard guard;
-    c.prepare(data);
-    const auto before = listing(root.path());
-    const fs::path ini = data / "set.ini";
-    // A link set.ini to a regular file the user made is written through: that file may
-    // change, and nothing else outside the data folder.
-    std::error_code ec;
-    const std::string linkedIni =
-        fs::is_symlink(fs::symlink_status(ini, ec)) && fs::is_regular_file(ini, ec)
-            ? fs::canonical(ini).lexically_relative(fs::canonical(root.path())).string()
-            : std::string();
-    Settings settings(systemEnv(), ini);
-    const CycleInput input = c.typed ? *c.typed : settings.parameters();
-
-    const Result result =
-        outcomeOf([&] { confirmCycle(systemEnv(), data, input, tally, warnings, settings); });
-    EXPECT_EQ(outcomeName(result.outcome), std::string(outcomeName(c.outcome))) << result.message;
-    EXPECT_NE(result.message.find(c.message), std::string::npos) << result.message;
-    EXPECT_EQ(warnings.shown.size(), c.warnings);
-    if (c.rows >= 0) {
-        EXPECT_EQ(tally.rowCount(), c.rows);
-    }
-    for (const Cell& cell : c.cells) {
-        EXPECT_EQ(tally.cell(cell.col, cell.row), cell.text) << cell.col << "," << cell.row;
-    }
-
-    // Only the draw file and set.ini may appear, both inside the data folder; nothing
-    // that was there changes except set.ini.
-    const auto after = listing(root.path());
-    const std::string drawName = (fs::path("data") / (input.xText + ".dat")).string();
-    const std::string iniName = "data/set.ini";
-    for (const auto& [name, bytes] : after) {
-        EXPECT_EQ(name.find(".tmp"), std::string::npos) << "left behind: " << name;
-        const auto old = before.find(name);
-        if (old == before.end()) {
-            EXPECT_TRUE(name == iniName || (name == drawName && bytes.empty())) << "new: " << name;
-        } else if (name != iniName && name != linkedIni) {
-            EXPECT_TRUE(old->second == bytes) << "changed: " << name;
-        }
-    }
-    for (const auto& [name, bytes] : before) {
-        EXPECT_TRUE(after.count(name) || isOurTemporary(name)) << "removed: " << name;
-    }
-
-    const auto oldIni = before.find(iniName);
-    const auto newIni = after.find(iniName);
-    if (c.iniAfter) {
-        ASSERT_NE(newIni, after.end());
-        EXPECT_TRUE(newIni->second == *c.iniAfter) << "set.ini afterwards: " << newIni->second;
-    }
-    if (c.stores) {
-        ASSERT_NE(newIni, after.end());
-        const CycleInput stored = settings.parameters();
-        EXPECT_EQ(strToInt(stored.xText), strToInt(input.xText));
-        EXPECT_EQ(strToInt(stored.aText), strToInt(input.aText));
-        EXPECT_EQ(strToInt(stored.bText), strToInt(input.bText));
-        EXPECT_EQ(stored.order, input.order);
-        if (oldIni != before.end()) {
-            EXPECT_EQ(otherLines(newIni->second), otherLines(oldIni->second));
-        }
-    } else {
-        EXPECT_EQ(oldIni == before.end(), newIni == after.end());
-        if (oldIni != before.end() && newIni != after.end()) {
-            EXPECT_TRUE(oldIni->second == newIni->second) << "set.ini changed";
-        }
-    }
-}
-
-const CycleInput kTen{"10", "5", "2", Order::Sequential};
-
-auto drawFile(std::string bytes) {
-    return [bytes](const fs::path& data) { put(data / "10.dat", bytes); };
-}
-auto settingsFile(std::string content) {
-    return [content](const fs::path& data) {
-        put(data / "set.ini", content);
-        put(data / "10.dat", "2024001 01\r\n");
-    };
-}
-void makeReadOnly(const fs::path& path) {
-    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                              fs::perms::group_exec);
-}
-
-const std::string kSettings = "; kept\r\n[Ravelo]\r\nX=10\r\nMode_1=5\r\nMode_2=2\r\nR1=1\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
     DrawFiles, BadInputTest,
@@ -357,50 +95,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadInputCase{"missing_data_folder",
                                    [](const fs::path& data) { fs::remove(data); }, kTen,
                                    Outcome::FileCreateError, "Cannot create file", false, 0, 2},
-                      BadInputCase{"read_only_data_folder_without_draw_file",
-                                   [](const fs::path& data) {
-                                       put(data / "set.ini", kSettings);
-                                       makeReadOnly(data);
-                                   },
-                                   kTen,
-                                   Outcome::FileCreateError,
-                                   "Cannot create file",
-                                   false,
-                                   0,
-                                   2,
-                                   {},
-                                   true},
-                      // set.ini already holds what is stored, so nothing needs writing
-                      // and the draws load: a folder the user may only read still works.
-                      BadInputCase{"read_only_data_folder_with_draw_file",
-                                   [](const fs::path& data) {
-                                       put(data / "set.ini", kSettings);
-                                       put(data / "10.dat", "2024001 01\r\n");
-                                       makeReadOnly(data);
-                                   },
-                                   kTen,
-                                   Outcome::Loaded,
-                                   "",
-                                   true,
-                                   0,
-                                   4,
-                                   {{0, 1, "2024001"}, {2, 1, "0"}},
-                                   true},
-                      // A changed setting does need the folder: the new file goes there first.
-                      BadInputCase{"read_only_data_folder_and_a_changed_setting",
-                                   [](const fs::path& data) {
-                                       put(data / "set.ini", kSettings);
-                                       put(data / "10.dat", "2024001 01\r\n");
-                                       makeReadOnly(data);
-                                   },
-                                   CycleInput{"10", "5", "2", Order::Interval},
-                                   Outcome::IniWriteError,
-                                   "Unable to write to",
-                                   false,
-                                   0,
-                                   2,
-                                   {},
-                                   true},
                       BadInputCase{"read_only_settings_file",
                                    [](const fs::path& data) {
                                        settingsFile(kSettings)(data);
@@ -531,74 +225,24 @@ INSTANTIATE_TEST_SUITE_P(
                      Outcome::ConvertError, "'5\\0' is not a valid integer value", false, 0, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
-void link(const fs::path& target, const fs::path& path) { fs::create_symlink(target, path); }
-void fifo(const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }
-const CycleInput kTenInterval{"10", "5", "2", Order::Interval};
-
 // Files that are not what they seem: nothing blocks, nothing but a regular file is read,
 // and set.ini that cannot be read gives the defaults as a missing one does.
 INSTANTIATE_TEST_SUITE_P(
     OddFiles, BadInputTest,
-    ::testing::Values(
-        BadInputCase{"draw_file_is_a_fifo", [](const fs::path& data) { fifo(data / "10.dat"); },
-                     kTen, Outcome::FileOpenError, "\". Not a regular file", true, 0, 2},
-        BadInputCase{"draw_file_links_to_dev_zero",
-                     [](const fs::path& data) { link("/dev/zero", data / "10.dat"); }, kTen,
-                     Outcome::FileOpenError, "\". Not a regular file", true, 0, 2},
-        BadInputCase{"draw_file_links_to_dev_urandom",
-                     [](const fs::path& data) { link("/dev/urandom", data / "10.dat"); }, kTen,
-                     Outcome::FileOpenError, "\". Not a regular file", true, 0, 2},
-        // The link is kept (an exclusive create sees it) and nothing appears where it points.
-        BadInputCase{
-            "draw_file_is_a_dangling_link",
-            [](const fs::path& data) { link(data.parent_path() / "gone.dat", data / "10.dat"); },
-            kTen, Outcome::FileOpenError, "\". No such file or directory", true, 0, 2},
-        BadInputCase{"settings_file_is_a_fifo",
-                     [](const fs::path& data) {
-                         put(data / "10.dat", "2024001 01\r\n");
-                         fifo(data / "set.ini");
-                     },
-                     std::nullopt, Outcome::IniWriteError, "Unable to write to", false, 0, 2},
-        BadInputCase{"settings_file_is_a_folder_gives_the_defaults",
-                     [](const fs::path& data) {
-                         put(data / "10.dat", "2024001 01\r\n");
-                         fs::create_directory(data / "set.ini");
-                     },
-                     std::nullopt, Outcome::IniWriteError, "Unable to write to", false, 0, 2},
-        BadInputCase{"settings_file_links_to_dev_zero",
-                     [](const fs::path& data) {
-                         put(data / "10.dat", "2024001 01\r\n");
-                         link("/dev/zero", data / "set.ini");
-                     },
-                     std::nullopt, Outcome::IniWriteError, "Unable to write to", false, 0, 2},
-        BadInputCase{"settings_file_is_a_dangling_link",
-                     [](const fs::path& data) {
-                         put(data / "10.dat", "2024001 01\r\n");
-                         link(data.parent_path() / "gone.ini", data / "set.ini");
-                     },
-                     std::nullopt, Outcome::IniWriteError, "Unable to write to", false, 0, 2},
-        // A link the user made to a settings file kept elsewhere is written through.
-        BadInputCase{"settings_file_links_to_a_file_elsewhere",
-                     [](const fs::path& data) {
-                         fs::create_directory(data.parent_path() / "elsewhere");
-                         put(data.parent_path() / "elsewhere" / "real.ini", kSettings);
-                         put(data / "10.dat", "2024001 01\r\n");
-                         link(data.parent_path() / "elsewhere" / "real.ini", data / "set.ini");
-                     },
-                     kTenInterval,
-                     Outcome::Loaded,
-                     "",
-                     true,
-                     0,
-                     4,
-                     {{0, 1, "2024001"}}},
-        BadInputCase{"stale_temporaries_go_at_the_next_write",
-                     [](const fs::path& data) {
-                         settingsFile(kSettings)(data);
-                         put(data / "set.ini.tmp-abc123", "[Ravelo]\r\nX=1");
-                         put(data / "set.ini.tmp-0z9y8x", "");
-                     },
-                     kTenInterval, Outcome::Loaded, "", true, 0, 4}),
+    ::testing::Values(BadInputCase{"settings_file_is_a_folder_gives_the_defaults",
+                                   [](const fs::path& data) {
+                                       put(data / "10.dat", "2024001 01\r\n");
+                                       fs::create_directory(data / "set.ini");
+                                   },
+                                   std::nullopt, Outcome::IniWriteError, "Unable to write to",
+                                   false, 0, 2},
+                      BadInputCase{"stale_temporaries_go_at_the_next_write",
+                                   [](const fs::path& data) {
+                                       settingsFile(kSettings)(data);
+                                       put(data / "set.ini.tmp-abc123", "[Ravelo]\r\nX=1");
+                                       put(data / "set.ini.tmp-0z9y8x", "");
+                                   },
+                                   kTenInterval, Outcome::Loaded, "", true, 0, 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A draw file too large to tally must be refused before the table changes, whatever
@@ -678,12 +322,6 @@ struct BoundCase {
 
 void PrintTo(const BoundCase& c, std::ostream* os) { *os << c.name; }
 
-std::string repeated(const std::string& line, int times) {
-    std::string text;
-    for (int i = 0; i < times; ++i) text += line;
-    return text;
-}
-
 std::u16string widened(const std::string& ascii) {
     return std::u16string(ascii.begin(), ascii.end());
 }
@@ -734,60 +372,6 @@ INSTANTIATE_TEST_SUITE_P(
                   "holds 2000 draws; tallying them needs about 1 MB but only 0 MB of memory is "
                   "free."}),
     [](const auto& info) { return std::string(info.param.name); });
-
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__has_feature)
-#define RAVELO_ADDRESS_LIMIT_WORKS 1
-#elif defined(__has_feature)
-#if !__has_feature(address_sanitizer)
-#define RAVELO_ADDRESS_LIMIT_WORKS 1
-#endif
-#endif
-
-// With no figure to check against, a load that finds no memory (an address-space limit
-// here) fails with words a user understands, and leaves the table as it was.
-TEST(MemoryBound, loadThatRunsOutOfAddressSpace_leavesTheTableAsItWas) {
-#ifndef RAVELO_ADDRESS_LIMIT_WORKS
-    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit allows";
-#else
-    testing::TempDir root;
-    const fs::path data = root / "data";
-    fs::create_directory(data);
-    put(data / "50.dat", repeated("2024001 01\r\n", 50));
-    // 4.8 MB of file and 6.4 MB of line views, but a table of 21 million cells (83 MB).
-    put(data / "big.dat", repeated("2024001 01\r\n", 400000));
-    const CycleInput fifty{"50", "50", "1", Order::Sequential};
-    const std::string outcome = testing::runInChildWithin(60, [&] {
-        testing::FakeEnv env;
-        env.reportFreeMemory(std::nullopt);
-        Ttally tally;
-        testing::setUpLikeTheMainWindow(tally);
-        testing::RecordingWarnings warnings;
-        testing::RecordingStore store;
-        confirmCycle(env, data, fifty, tally, warnings, store);
-        const auto before = testing::snapshot(tally);
-        fs::rename(data / "big.dat", data / "50.dat");
-        // No address space beyond what the process has mapped: the table's columns, each
-        // a block of its own, cannot come from memory already mapped and free.
-        std::ifstream status("/proc/self/status");
-        std::string line;
-        long vmKiB = 0;
-        while (std::getline(status, line))
-            if (line.rfind("VmSize:", 0) == 0) vmKiB = std::stol(line.substr(7));
-        const rlim_t limit = static_cast<rlim_t>(vmKiB) * 1024;
-        const rlimit address{limit, limit};
-        if (::setrlimit(RLIMIT_AS, &address) != 0) return false;
-        const Result result =
-            outcomeOf([&] { confirmCycle(env, data, fifty, tally, warnings, store); });
-        if (result.outcome != Outcome::Error || testing::snapshot(tally) != before)
-            std::fprintf(stderr, "outcome %s rows %d limit %ld: %s\n", outcomeName(result.outcome),
-                         tally.rowCount(), static_cast<long>(limit), result.message.c_str());
-        return result.outcome == Outcome::Error &&
-               result.message.find("holds more draws than fit into memory") != std::string::npos &&
-               testing::snapshot(tally) == before;
-    });
-    EXPECT_EQ(outcome, "ok");
-#endif
-}
 
 }  // namespace
 }  // namespace ravelo

@@ -14,25 +14,15 @@
 
 #include "env.h"
 #include "errors.h"
+#include "systemtext.h"
 #include "tempdir.h"
 
 namespace ravelo {
 namespace {
 
 namespace fs = std::filesystem;
+using ravelo::testing::systemText;
 using ravelo::testing::TempDir;
-
-// The system's own words for an error, as Env reports them.
-std::string systemText(DWORD code) {
-    wchar_t* buffer = nullptr;
-    const DWORD n = ::FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::wstring text(buffer, n);
-    ::LocalFree(buffer);
-    while (!text.empty() && (text.back() <= L' ' || text.back() == L'.')) text.pop_back();
-    return fs::path(text).u8string();
-}
 
 class WindowsEnvTest : public ::testing::Test {
 protected:

@@ -1,12 +1,8 @@
 #include "inifile.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
 
 #include <algorithm>
-#include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -16,6 +12,7 @@
 
 #include "env.h"
 #include "errors.h"
+#include "platform/inifixture.h"
 #include "tempdir.h"
 #include "utf16.h"
 
@@ -157,21 +154,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- the file ----
 
-class IniFileTest : public ::testing::Test {
-protected:
-    std::vector<std::string> folderNames() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir.path())) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    TempDir dir;
-    IniFile ini{systemEnv(), dir / "set.ini"};
-};
-
 TEST_F(IniFileTest, missingFile_readsAsEmpty) {
     EXPECT_EQ(ini.readString("Ravelo", "X"), std::nullopt);
     EXPECT_EQ(ini.readInteger("Ravelo", "X", 10), 10);
@@ -220,27 +202,15 @@ TEST_F(IniFileTest, readInteger_convertsOrFallsBackToTheDefault) {
     }
 }
 
-TEST_F(IniFileTest, rewrite_keepsTheFilePermissions) {
-    dir.write("set.ini", "[Ravelo]\nX=1\n");
-    fs::permissions(dir / "set.ini",
-                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    ini.writeInteger("Ravelo", "X", 2);
-    EXPECT_EQ(fs::status(dir / "set.ini").permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-}
-
 // Rewriting what the file already says leaves the file itself alone, but a read-only file
 // still refuses the write.
 TEST_F(IniFileTest, sameValueAgain_keepsTheFileButStillChecksItIsWritable) {
     dir.write("set.ini", "[Ravelo]\nX = 36\n");
     ini.writeInteger("Ravelo", "X", 36);
     EXPECT_EQ(dir.read("set.ini"), "[Ravelo]\nX=36\n") << "normalised once";
-    struct stat before {};
-    ASSERT_EQ(::stat((dir / "set.ini").c_str(), &before), 0);
+    const FileStamp before = systemEnv().stamp(dir / "set.ini");
     ini.writeInteger("Ravelo", "X", 36);
-    struct stat after {};
-    ASSERT_EQ(::stat((dir / "set.ini").c_str(), &after), 0);
-    EXPECT_EQ(after.st_ino, before.st_ino) << "not replaced";
+    EXPECT_EQ(systemEnv().stamp(dir / "set.ini"), before) << "not replaced";
 
     fs::permissions(dir / "set.ini", fs::perms::owner_read);
     EXPECT_THROW(ini.writeInteger("Ravelo", "X", 36), IniWriteError);
@@ -281,33 +251,11 @@ TEST_F(IniFileTest, unwritablePlace_throwsAndChangesNothing) {
         EXPECT_EQ(folderNames(), before) << "nothing left behind";
         if (fs::is_regular_file(target)) {
             EXPECT_EQ(dir.read("set.ini"), content);
+            // Windows deletes no read-only file.
+            fs::permissions(target, fs::perms::owner_write, fs::perm_options::add);
         }
         fs::remove_all(dir / "set.ini");
     }
-}
-
-// A write that fails half way (here: the file size limit) leaves the old file and no
-// temporary one. The limit is set in a child process so the other tests never see it.
-TEST_F(IniFileTest, failureWhileWriting_keepsTheOldFileAndRemovesTheTemporaryOne) {
-    const std::string content = "[Ravelo]\r\nX=1\r\n";
-    dir.write("set.ini", content);
-    EXPECT_EXIT(
-        {
-            std::signal(SIGXFSZ, SIG_IGN);
-            rlimit limit{};
-            getrlimit(RLIMIT_FSIZE, &limit);
-            limit.rlim_cur = 64;
-            setrlimit(RLIMIT_FSIZE, &limit);
-            bool thrown = false;
-            try {
-                ini.writeString("Ravelo", "X", std::string(1000, '7'));
-            } catch (const IniWriteError& e) {
-                thrown = std::string(e.what()) == "Unable to write to " + ini.path().string();
-            }
-            const bool clean = folderNames() == std::vector<std::string>{"set.ini"};
-            std::exit(thrown && clean && dir.read("set.ini") == content ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
 }
 
 // ---- encodings ----

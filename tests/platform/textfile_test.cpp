@@ -11,6 +11,7 @@
 #include "codec.h"
 #include "env.h"
 #include "errors.h"
+#include "systemtext.h"
 #include "tempdir.h"
 
 namespace ravelo {
@@ -234,8 +235,8 @@ TEST_F(ReadTextLinesTest, missingFileOrDirectory_throwsWithReason) {
         std::filesystem::path path;
         std::string reason;
     };
-    const Case cases[] = {{dir / "missing.txt", "No such file or directory"},
-                          {dir.path(), "Is a directory"}};
+    const Case cases[] = {{dir / "missing.txt", testing::reasonFor(testing::FileProblem::Missing)},
+                          {dir.path(), testing::reasonFor(testing::FileProblem::Folder)}};
     for (const Case& c : cases) {
         try {
             readTextLines(systemEnv(), c.path);
