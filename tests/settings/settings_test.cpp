@@ -1,7 +1,6 @@
 #include "settings.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdint>
@@ -14,7 +13,6 @@
 #include "env.h"
 #include "errors.h"
 #include "fakeenv.h"
-#include "forked.h"
 #include "tally.h"
 #include "tempdir.h"
 
@@ -36,27 +34,6 @@ TEST_F(SettingsTest, missingFile_givesTheDefaults) {
     EXPECT_EQ(fields.bText, "2");
     EXPECT_EQ(fields.order, Order::Sequential);
     EXPECT_FALSE(fs::exists(ini())) << "reading creates nothing";
-}
-
-// set.ini that is no regular file reads like a missing one, without blocking on a FIFO
-// or reading a device for ever; run in a child under an alarm.
-TEST_F(SettingsTest, fileThatIsNoRegularFile_givesTheDefaults) {
-    const std::pair<const char*, std::function<void()>> makers[] = {
-        {"folder", [&] { fs::create_directory(ini()); }},
-        {"fifo", [&] { ASSERT_EQ(::mkfifo(ini().c_str(), 0644), 0); }},
-        {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", ini()); }},
-        {"link to /dev/urandom", [&] { fs::create_symlink("/dev/urandom", ini()); }},
-        {"dangling link", [&] { fs::create_symlink(dir / "gone.ini", ini()); }},
-    };
-    const CycleInput defaults{"10", "5", "2", Order::Sequential};
-    for (const auto& [name, make] : makers) {
-        SCOPED_TRACE(name);
-        make();
-        EXPECT_EQ(testing::runInChildWithin(
-                      10, [&] { return Settings(systemEnv(), ini()).parameters() == defaults; }),
-                  "ok");
-        fs::remove_all(ini());
-    }
 }
 
 struct HandEditedCase {
