@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "cgroupmemory.h"
 #include "env.h"
 #include "errors.h"
 
@@ -119,33 +120,51 @@ std::optional<std::uint64_t> memAvailable() {
     return *kib * 1024;
 }
 
-// What the cgroup (v2) of this process and those above it still allow: the least of
-// memory.max - memory.current. A container's limit is often far below the machine's.
-std::optional<std::uint64_t> cgroupRoom() {
-    const std::optional<std::string> self = readSystemFile("/proc/self/cgroup");
-    if (!self) return std::nullopt;
-    const std::size_t at = self->find("0::");
-    if (at == std::string::npos) return std::nullopt;
-    std::string group = self->substr(at + 3);
-    group = group.substr(0, group.find('\n'));
+}  // namespace
+
+std::optional<std::uint64_t> cgroupMemoryRoom(std::string_view selfCgroup,
+                                              const fs::path& cgroupRoot) {
     std::optional<std::uint64_t> room;
-    for (fs::path dir = fs::path("/sys/fs/cgroup") / fs::path(group).relative_path();;) {
-        const std::optional<std::string> max = readSystemFile((dir / "memory.max").string());
-        const std::optional<std::string> current =
-            readSystemFile((dir / "memory.current").string());
-        if (max && current) {
-            const std::optional<std::uint64_t> limit = parseNumber(*max);  // "max": none
-            const std::optional<std::uint64_t> used = parseNumber(*current);
-            if (limit && used) {
+    // Beyond this a v1 limit means "none".
+    constexpr std::uint64_t kNoLimit = std::uint64_t{1} << 62;
+    auto consider = [&](const fs::path& base, const fs::path& group, const char* limitName,
+                        const char* usageName) {
+        for (fs::path dir = base / group.relative_path();; dir = dir.parent_path()) {
+            const std::optional<std::string> limitText = readSystemFile((dir / limitName).string());
+            const std::optional<std::string> usageText = readSystemFile((dir / usageName).string());
+            // v2 writes "max" for no limit, which is no number.
+            const std::optional<std::uint64_t> limit =
+                limitText ? parseNumber(*limitText) : std::nullopt;
+            const std::optional<std::uint64_t> used =
+                usageText ? parseNumber(*usageText) : std::nullopt;
+            if (limit && used && *limit < kNoLimit) {
                 const std::uint64_t left = *limit > *used ? *limit - *used : 0;
                 room = room ? std::min(*room, left) : left;
             }
+            if (dir == base || !dir.has_relative_path()) break;
         }
-        if (dir == "/sys/fs/cgroup" || !dir.has_relative_path()) break;
-        dir = dir.parent_path();
+    };
+    // Lines "id:controllers:path"; v2's has no controllers, v1's memory line names them.
+    while (!selfCgroup.empty()) {
+        std::string_view line = selfCgroup.substr(0, selfCgroup.find('\n'));
+        selfCgroup.remove_prefix(std::min(selfCgroup.size(), line.size() + 1));
+        const std::size_t first = line.find(':');
+        const std::size_t second =
+            first == std::string_view::npos ? first : line.find(':', first + 1);
+        if (second == std::string_view::npos) continue;
+        const std::string_view controllers = line.substr(first + 1, second - first - 1);
+        const fs::path group(std::string(line.substr(second + 1)));
+        if (controllers.empty()) {
+            consider(cgroupRoot, group, "memory.max", "memory.current");
+        } else if (("," + std::string(controllers) + ",").find(",memory,") != std::string::npos) {
+            consider(cgroupRoot / "memory", group, "memory.limit_in_bytes",
+                     "memory.usage_in_bytes");
+        }
     }
     return room;
 }
+
+namespace {
 
 std::string randomSuffix() {
     static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
@@ -385,7 +404,10 @@ public:
 
     std::optional<std::uint64_t> availableMemory() override {
         const std::optional<std::uint64_t> machine = memAvailable();
-        const std::optional<std::uint64_t> group = cgroupRoom();
+        // A container's limit is often far below the machine's free memory.
+        const std::optional<std::string> self = readSystemFile("/proc/self/cgroup");
+        const std::optional<std::uint64_t> group =
+            self ? cgroupMemoryRoom(*self, "/sys/fs/cgroup") : std::nullopt;
         if (machine && group) return std::min(*machine, *group);
         return machine ? machine : group;
     }

@@ -11,6 +11,11 @@ namespace ravelo {
 namespace {
 
 constexpr const char* kSection = "Ravelo";
+// The keys in the order they are written, as the program has always stored them.
+constexpr const char* kX = "X";
+constexpr const char* kMode1 = "Mode_1";
+constexpr const char* kMode2 = "Mode_2";
+constexpr const char* kR1 = "R1";
 
 }  // namespace
 
@@ -18,7 +23,7 @@ Settings::Settings(Env& env, const std::filesystem::path& iniPath)
     : env_(env), ini_(env, iniPath) {}
 
 CycleInput Settings::parameters() const {
-    const auto values = ini_.readStrings(kSection, {"X", "Mode_1", "Mode_2", "R1"});
+    const auto values = ini_.readStrings(kSection, {kX, kMode1, kMode2, kR1});
     const auto integer = [&](std::size_t i, int defaultValue) {
         return values[i] ? tryStrToInt(*values[i]).value_or(defaultValue) : defaultValue;
     };
@@ -34,10 +39,9 @@ void Settings::storeParameters(const CycleInput& accepted) {
     if (stored_ && stored_->parameters == accepted && env_.stamp(path()) == stored_->stamp) return;
     stored_.reset();
     const std::string r1 = accepted.order == Order::Sequential ? "1" : "0";
-    const FileStamp after = ini_.writeStrings(kSection, {{"X", accepted.xText},
-                                                         {"Mode_1", accepted.aText},
-                                                         {"Mode_2", accepted.bText},
-                                                         {"R1", r1}});
+    const FileStamp after = ini_.writeStrings(
+        kSection,
+        {{kX, accepted.xText}, {kMode1, accepted.aText}, {kMode2, accepted.bText}, {kR1, r1}});
     if (settled(after)) stored_ = Stored{after, accepted};
 }
 

@@ -13,10 +13,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "cgroupmemory.h"
 #include "errors.h"
 #include "forked.h"
 #include "tempdir.h"
@@ -342,6 +344,60 @@ TEST_F(EnvTest, availableMemory_isReportedOnLinux) {
     const std::optional<std::uint64_t> bytes = env.availableMemory();
     ASSERT_TRUE(bytes.has_value());
     EXPECT_GT(*bytes, 0u);
+}
+
+// A made-up cgroup tree: each case writes the limit files of some groups and names the
+// process's group; the room is the least over the group and those above it.
+TEST(CgroupMemoryRoom, isTheLeastRoomOverTheGroupAndItsParents) {
+    struct Case {
+        std::string name;
+        std::string self;
+        std::vector<std::pair<std::string, std::string>> files;  // path below the root, text
+        std::optional<std::uint64_t> room;
+    };
+    const Case cases[] = {
+        {"v2_own_limit",
+         "0::/user/app\n",
+         {{"user/app/memory.max", "1000\n"},
+          {"user/app/memory.current", "400\n"},
+          {"user/memory.max", "max\n"},
+          {"user/memory.current", "10\n"}},
+         600},
+        {"v2_parent_tighter",
+         "0::/user/app\n",
+         {{"user/app/memory.max", "1000\n"},
+          {"user/app/memory.current", "400\n"},
+          {"user/memory.max", "500\n"},
+          {"user/memory.current", "450\n"}},
+         50},
+        {"v2_over_the_limit", "0::/\n", {{"memory.max", "100"}, {"memory.current", "300"}}, 0},
+        {"v2_no_limit",
+         "0::/a\n",
+         {{"a/memory.max", "max\n"}, {"a/memory.current", "1\n"}},
+         std::nullopt},
+        // In a container the path names the host's group; the mounted root is its own.
+        {"v2_container",
+         "0::/host/slice\n",
+         {{"memory.max", "3000"}, {"memory.current", "1000"}},
+         2000},
+        {"v1_memory_line",
+         "9:name=systemd:/\n4:cpu,memory:/grp\n1:cpu:/\n",
+         {{"memory/grp/memory.limit_in_bytes", "9223372036854771712\n"},
+          {"memory/grp/memory.usage_in_bytes", "5\n"},
+          {"memory/memory.limit_in_bytes", "2000\n"},
+          {"memory/memory.usage_in_bytes", "500\n"}},
+         1500},
+        {"nothing_mounted", "0::/\n", {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir root;
+        for (const auto& [path, text] : c.files) {
+            fs::create_directories((root.path() / path).parent_path());
+            root.write(path, text);
+        }
+        EXPECT_EQ(cgroupMemoryRoom(c.self, root.path()), c.room);
+    }
 }
 
 TEST_F(EnvTest, executableFolder_holdsThisTest) {
