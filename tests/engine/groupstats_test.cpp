@@ -128,6 +128,20 @@ TEST_F(GroupStatsTest, workedExample_everyGroup) {
     }
 }
 
+TEST_F(GroupStatsTest, oneColumn_isThatColumnOfAll) {
+    cycle(kTen, drawLines({"04", "09", "01"}));
+    const std::vector<GroupStats> all = stats(kTen);
+    for (int c = 2; c <= 6; ++c) {
+        const std::optional<GroupStats> one = groupStatsAt(tally, kTen, c);
+        ASSERT_TRUE(one.has_value());
+        EXPECT_EQ(one->numbers, all[c - 2].numbers);
+        EXPECT_EQ(one->longestMissEnd, all[c - 2].longestMissEnd);
+        EXPECT_EQ(one->averageMiss, all[c - 2].averageMiss);
+    }
+    for (const int c : {-1, 0, 1, 7}) EXPECT_EQ(groupStatsAt(tally, kTen, c), std::nullopt) << c;
+    EXPECT_EQ(groupStatsAt(tally, {"12", "5", "2", Order::Sequential}, 2), std::nullopt);
+}
+
 // Texts that are not the table's layout leave no statistics, whatever the table holds.
 TEST_F(GroupStatsTest, layoutNotTheTables_hasNone) {
     const std::string draws = drawLines({"04", "09", "01"});
