@@ -313,6 +313,9 @@ TEST_F(EnvTest, replaceFile_killedAtAnyMoment_leavesOldOrNewAndNoTemporaries) {
         ::waitpid(child, &status, 0);
         const std::string now = dir.read("set.ini");
         ASSERT_TRUE(now == a || now == b) << "round " << round << ": " << now.size() << " bytes";
+        // The content is written nameless; at most the one named in the instant before
+        // its rename can be left, and the next write takes it away.
+        EXPECT_LE(folderNames().size(), 2u) << "round " << round;
     }
     ASSERT_TRUE(env.replaceFile(dir / "set.ini", "done"));
     EXPECT_EQ(folderNames(), std::vector<std::string>{"set.ini"});
