@@ -99,6 +99,13 @@ void BM_Zoom(benchmark::State& state, int draws) {
     }
 }
 
+// The figures of every group, as the window works them out once after a load.
+void BM_Stats(benchmark::State& state, int draws) {
+    const Ttally& tally = tallyWith(draws);
+    for (auto _ : state) benchmark::DoNotOptimize(groupStats(tally, kInput));
+}
+
+std::string statsName(int draws) { return "stats/" + std::to_string(draws) + "draws"; }
 std::string openName(int draws) { return "open/" + std::to_string(draws) + "draws"; }
 std::string zoomName(int draws) { return "zoom/" + std::to_string(draws) + "draws"; }
 
@@ -113,6 +120,14 @@ void printSummary(const bench::SummaryReporter& reporter) {
         std::printf("  %s: %.2f ms at 1,000 draws, %.2f ms at 1,000,000: %.2f x (<= 1.5)  %s\n",
                     what, small * 1e3, large * 1e3, large / small,
                     bench::verdict(large <= 1.5 * small));
+    }
+    const double small = reporter.seconds(statsName(1000));
+    const double large = reporter.seconds(statsName(1000000));
+    if (small > 0 && large > 0) {
+        std::printf(
+            "  for comparison, the figures of all 6 groups, once per load: %.3f ms at 1,000 "
+            "draws, %.1f ms at 1,000,000 (%.0f x: linear)\n",
+            small * 1e3, large * 1e3, large / small);
     }
 }
 
@@ -131,6 +146,11 @@ int main(int argc, char** argv) {
         for (const int draws : {1000, 1000000}) {
             tallyWith(draws);
             bench::bestOf(benchmark::RegisterBenchmark(openName(draws).c_str(), BM_Open, draws)
+                              ->Unit(benchmark::kMillisecond)
+                              ->UseRealTime()
+                              ->MinTime(0.3),
+                          kRepetitions);
+            bench::bestOf(benchmark::RegisterBenchmark(statsName(draws).c_str(), BM_Stats, draws)
                               ->Unit(benchmark::kMillisecond)
                               ->UseRealTime()
                               ->MinTime(0.3),

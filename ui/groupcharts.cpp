@@ -94,6 +94,14 @@ QString GroupCharts::toolTip(int col) {
 TrendChart* GroupCharts::openTrendChart(int col) {
     const ravelo::GroupStats* s = statsAt(col);
     if (!s) return nullptr;
+    // A group has one chart: asked again, it comes to the front.
+    for (TrendChart* open : trendCharts()) {
+        if (open->group() == QString::fromStdString(s->numbers)) {
+            open->raise();
+            open->activateWindow();
+            return open;
+        }
+    }
     auto* chart = new TrendChart(tally_, *s, owner_);
     trends_.removeAll(nullptr);
     trends_ << chart;

@@ -40,7 +40,8 @@ public:
     // The header cell's tooltip for a table column; empty when it is no group.
     QString toolTip(int col);
 
-    TrendChart* openTrendChart(int col);  // nullptr when the column is no group
+    // A group's chart, opened or brought to the front; nullptr when the column is no group.
+    TrendChart* openTrendChart(int col);
     CurrentMissChart* openCurrentMissChart();
     QList<TrendChart*> trendCharts() const;
     CurrentMissChart* currentMissChart() const;

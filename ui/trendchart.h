@@ -5,7 +5,8 @@
 // kFirstShown draws; the mouse wheel zooms about the pointer and a drag pans, over the
 // whole history and no further. Whatever the range, the chart is handed at most two
 // points per pixel column of its plot (trendline.h), so a long history costs no more to
-// draw than a short one; opening reads only the draws shown.
+// draw than a short one; opening reads only the draws shown. Every hit is marked while
+// hits stand a marker's width apart; closer ones share a marker (the line shows each).
 //
 // CurrentMissChart ("当前遗漏图"): a pair of bars per group, its current miss beside its
 // longest, in column order.

@@ -220,6 +220,9 @@ void TestCharts::trendChart_showsTheEnginesFigures() {
     TrendChart* chart = open.first();
     QVERIFY(QTest::qWaitForWindowExposed(chart));
     QCOMPARE(chart->group(), QStringLiteral("03.04"));
+    // Asked again, the same window.
+    QCOMPARE(chartsOf(window)->openTrendChart(3), chart);
+    QCOMPARE(chartsOf(window)->trendCharts().size(), 1);
 
     // The last 100 draws, every point as the table has it, hits marked at the zeros.
     QCOMPARE(chart->shownRange(), std::make_pair(150.5, 250.5));
