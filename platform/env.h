@@ -24,7 +24,7 @@ struct FileStamp {
     std::uint64_t inode = 0;
     std::uint64_t size = 0;
     std::int64_t mtimeNs = 0;  // last modification, nanoseconds since 1970
-    std::int64_t ctimeNs = 0;  // last status change (on Windows: creation time)
+    std::int64_t ctimeNs = 0;  // last status change (on Windows: the change time)
     bool regular = false;      // a regular file, after following links
 };
 

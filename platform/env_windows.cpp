@@ -97,7 +97,18 @@ FileStamp stampOf(HANDLE h, const BY_HANDLE_FILE_INFORMATION& info) {
     s.inode = static_cast<std::uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
     s.size = static_cast<std::uint64_t>(info.nFileSizeHigh) << 32 | info.nFileSizeLow;
     s.mtimeNs = nanosecondsSince1970(info.ftLastWriteTime);
-    s.ctimeNs = nanosecondsSince1970(info.ftCreationTime);
+    // The change time (what POSIX calls ctime) moves with every write, whatever a tool
+    // puts back as the write time; where the file system has none, the creation time.
+    FILE_BASIC_INFO basic{};
+    if (::GetFileInformationByHandleEx(h, FileBasicInfo, &basic, sizeof basic) &&
+        basic.ChangeTime.QuadPart != 0) {
+        FILETIME change;
+        change.dwLowDateTime = static_cast<DWORD>(basic.ChangeTime.QuadPart);
+        change.dwHighDateTime = static_cast<DWORD>(basic.ChangeTime.QuadPart >> 32);
+        s.ctimeNs = nanosecondsSince1970(change);
+    } else {
+        s.ctimeNs = nanosecondsSince1970(info.ftCreationTime);
+    }
     s.regular = isRegular(h, info);
     return s;
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -256,7 +257,25 @@ TEST_F(WindowsEnvTest, stamp_changesWithEveryKindOfChange) {
     const FileStamp appended = env.stamp(dir / "set.ini");
     EXPECT_NE(appended, first);
     ASSERT_TRUE(env.replaceFile(dir / "set.ini", "onetwo"));
-    EXPECT_NE(env.stamp(dir / "set.ini"), appended) << "same size, new file";
+    const FileStamp replaced = env.stamp(dir / "set.ini");
+    EXPECT_NE(replaced, appended) << "same size, new file";
+
+    // Written in place to the same size with the write time put back, as some tools do:
+    // the change time still moves, once the clock has.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    {
+        const HANDLE h = ::CreateFileW((dir / "set.ini").c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        FILETIME written;
+        ASSERT_TRUE(::GetFileTime(h, nullptr, nullptr, &written));
+        DWORD n = 0;
+        ASSERT_TRUE(::WriteFile(h, "twoone", 6, &n, nullptr));
+        ASSERT_TRUE(::SetFileTime(h, nullptr, nullptr, &written));
+        ::CloseHandle(h);
+    }
+    EXPECT_EQ(env.stamp(dir / "set.ini").mtimeNs, replaced.mtimeNs);
+    EXPECT_NE(env.stamp(dir / "set.ini"), replaced) << "same size, same write time";
     fs::create_directory(dir / "folder");
     EXPECT_TRUE(env.stamp(dir / "folder").exists);
     EXPECT_FALSE(env.stamp(dir / "folder").regular);
