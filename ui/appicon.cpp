@@ -6,7 +6,8 @@ QIcon appIcon() {
     // The rendered sizes live in this static library; they must be registered by hand.
     Q_INIT_RESOURCE(appicon);
     QIcon icon;
-    QDirIterator sizes(QStringLiteral(":/appicon"), {QStringLiteral("*.png")});
+    QDirIterator sizes(QStringLiteral(":/appicon"),
+                       {QStringLiteral("*.png"), QStringLiteral("*.svg")});
     while (sizes.hasNext()) icon.addFile(sizes.next());
     return icon;
 }
