@@ -13,11 +13,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 
 #include "centring.h"
 #include "cycle.h"
+#include "drawfile.h"
+#include "drawfilewatcher.h"
 #include "editor.h"
 #include "groupcharts.h"
 #include "hlp.h"
@@ -140,6 +143,9 @@ Tmain_::Tmain_(ravelo::Env& env, std::filesystem::path dataFolder, QWidget* pare
     setMinimumSize(kMinClientWidth, kMinClientHeight);
 
     createControls();
+    // The table follows its draw file when the file is edited outside.
+    drawFile_ = new DrawFileWatcher(env_, this);
+    connect(drawFile_, &DrawFileWatcher::changed, this, &Tmain_::drawFileChanged);
 
     // Centred on the desktop when restored.
     resize(kMinClientWidth, kMinClientHeight);
@@ -303,8 +309,37 @@ void Tmain_::Button1Click() {
             tally_.setWidth(width());
             ravelo::confirmCycle(env_, dataFolder_, input, tally_, warnings_, *settings_, &memo_);
         });
+        followDrawFile(input.xText);
         charts_->cycleDone(input);
     } while (cycleAgain_);
+}
+
+void Tmain_::followDrawFile(const std::string& xText) {
+    std::filesystem::path shown;
+    try {
+        shown = ravelo::drawFilePath(dataFolder_, xText);
+    } catch (const std::exception&) {
+        // A text that names no file of the folder: the cycle has said so.
+    }
+    drawFile_->follow(shown);
+}
+
+void Tmain_::drawFileChanged() {
+    // The view stays where the user left it, unless it showed the newest draws, which it
+    // goes on showing.
+    QScrollBar* rows = RzStringGrid1->verticalScrollBar();
+    QScrollBar* cols = RzStringGrid1->horizontalScrollBar();
+    const bool newest = rows->value() == rows->maximum();
+    const int row = rows->value();
+    const int col = cols->value();
+    {
+        // A rejected layout was warned of when its texts were confirmed, and a new file
+        // does not change that verdict: no box pops up over the editor on each save.
+        const QScopedValueRollback<bool> quiet(warnings_.muted, true);
+        Button1Click();
+    }
+    if (!newest) rows->setValue(row);
+    cols->setValue(col);
 }
 
 void Tmain_::LabeledEdit1Change() { Button1->setEnabled(true); }

@@ -1,6 +1,7 @@
 // Tmain_: the main window, the whole user interface but the help window. It owns the
 // tally table and the settings file for its whole life, shows the table in its grid,
-// and runs the confirm cycle on "确定" and on every resize.
+// and runs the confirm cycle on "确定", on every resize, and when the draw file on show
+// changes on disk (see DrawFileWatcher).
 //
 // The data folder, where the draw files and set.ini are, comes from the caller in the
 // system's own form, and so does the Env every file goes through. Errors
@@ -17,6 +18,7 @@
 #include "messageboxes.h"
 #include "tally.h"
 
+class DrawFileWatcher;
 class GroupCharts;
 class QFrame;
 class QKeyEvent;
@@ -65,6 +67,9 @@ private:
     void FormCreate();
     void FormResize();
     void FormDestroy();
+    // The table follows the draw file of the X text it was last confirmed with.
+    void followDrawFile(const std::string& xText);
+    void drawFileChanged();
     // True when the key is dropped.
     bool LabeledEdit1KeyPress(const QLineEdit& sender, const QKeyEvent& key) const;
     // The data folder for the open dialog and for showing; Qt's text form of a name may
@@ -84,6 +89,7 @@ private:
     // One resize cycle per burst of sizes from the window system, at the last size.
     QTimer* resizeCycle_ = nullptr;
     Thelp* help_ = nullptr;
+    DrawFileWatcher* drawFile_ = nullptr;
 
     QFrame* RzPanel1 = nullptr;
     QFrame* RzPanel2 = nullptr;

@@ -3,6 +3,7 @@
 #include <QMessageBox>
 
 void MessageBoxWarnings::warning(const std::string& caption, const std::string& text) {
+    if (muted) return;
     QString shown = QString::fromStdString(text);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QMessageBox box(QMessageBox::Warning, QString::fromStdString(caption), shown, QMessageBox::Ok,

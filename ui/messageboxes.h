@@ -15,6 +15,9 @@ class QWidget;
 class MessageBoxWarnings : public ravelo::WarningSink {
 public:
     void warning(const std::string& caption, const std::string& text) override;
+
+    // While set, warnings are dropped: for a cycle whose warning the user has already had.
+    bool muted = false;
 };
 
 // The error box: caption "Ravelo", an error icon, the message as it is.

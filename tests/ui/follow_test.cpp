@@ -1,0 +1,211 @@
+// The table follows its draw file: edits saved by another program, in place or by
+// renaming a new file over the old one, rerun the confirm cycle once per burst, keeping the
+// user's place in the table; a vanished file, other files, and a folder that cannot be
+// watched change nothing visible.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+
+#include "drawfilewatcher.h"
+#include "uitest.h"
+
+using namespace uitest;
+
+class TestFollow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void unwatchableFolder_showsNothing_fileStillFollowed();
+    void changes_runOneCycle_data();
+    void changes_runOneCycle();
+    void rejectedLayout_isNotWarnedAgainOnEachSave();
+    void scrollPosition_isKeptUnlessAtTheNewest_data();
+    void scrollPosition_isKeptUnlessAtTheNewest();
+};
+
+namespace {
+
+// Enough to wait for a burst to have been told, if it is going to be.
+constexpr int kSettleMs = 2 * DrawFileWatcher::kQuietMs;
+
+// Draws k = count .. 1, newest first, each issue 2024000 + k.
+QByteArray draws(int count) {
+    QByteArray bytes;
+    for (int k = count; k >= 1; --k)
+        bytes += QByteArray::number(2024000 + k) + ' ' +
+                 QByteArray::number(k % 10 + 1).rightJustified(2, '0') + "\r\n";
+    return bytes;
+}
+
+// Writes a new file beside the old one and renames it over, as editors save.
+void saveByRename(const DataFolder& data, const QString& name, const QByteArray& bytes) {
+    data.write(name + ".new", bytes);
+    QVERIFY(::rename(QFile::encodeName(data.file(name + ".new")).constData(),
+                     QFile::encodeName(data.file(name)).constData()) == 0);
+}
+
+// The loads of the draw file from now on: each one makes the newest draw current.
+struct CycleCount {
+    explicit CycleCount(const Tmain_& window)
+        : spy(gridOf(window)->tallyModel(), &TallyModel::currentRowSet) {}
+    int operator()() const { return int(spy.count()); }
+    QSignalSpy spy;
+};
+
+}  // namespace
+
+void TestFollow::unwatchableFolder_showsNothing_fileStillFollowed() {
+    // A folder whose entries cannot be listed cannot be watched either; the program can
+    // still read and write its files by name. No box tells of the failed watch. Root may
+    // list any folder, so the window runs as nobody in a child.
+    DataFolder data;
+    data.write("set.ini", kSettings10);
+    data.write("10.dat", kDraws10);
+    for (const char* name : {"set.ini", "10.dat"})
+        QVERIFY(::chmod(QFile::encodeName(data.file(name)).constData(), 0666) == 0);
+    QVERIFY(::chmod(QFile::encodeName(data.path()).constData(), 0333) == 0);
+
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+        [&] {
+            BoxWatcher watcher;
+            Tmain_ window(ravelo::systemEnv(), data.fsPath());
+            window.resize(900, 500);
+            window.show();
+            QTRY_COMPARE(rowCount(window), 6);
+            // The file itself can still be watched, and the window follows it through that.
+            data.write("10.dat", QByteArray("2024004 10\r\n") + kDraws10);
+            QTRY_COMPARE(rowCount(window), 7);
+            saveByRename(data, "10.dat", QByteArray("2024005 03\r\n2024004 10\r\n") + kDraws10);
+            QTRY_COMPARE(rowCount(window), 8);
+            control<QAbstractButton>(window, "Button1")->click();
+            QCOMPARE(rowCount(window), 8);
+            QVERIFY(watcher.boxes.empty());
+        }();
+        ::_exit(QTest::currentTestFailed() ? 1 : 0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(::chmod(QFile::encodeName(data.path()).constData(), 0700) == 0);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+}
+
+void TestFollow::changes_runOneCycle_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("cycles");
+    QTest::addColumn<int>("rows");  // the table's rows afterwards
+    QTest::newRow("saved in place") << "in place" << 1 << 7;
+    QTest::newRow("a burst of five saves") << "burst" << 1 << 7;
+    QTest::newRow("saved by rename, twice") << "rename twice" << 2 << 8;
+    QTest::newRow("another file of the folder") << "other file" << 0 << 6;
+    QTest::newRow("the file vanishes") << "remove" << 0 << 6;
+    QTest::newRow("the file vanishes, then comes back") << "remove, restore" << 1 << 7;
+}
+
+void TestFollow::changes_runOneCycle() {
+    QFETCH(QString, change);
+    QFETCH(int, cycles);
+    QFETCH(int, rows);
+    MainFixture f;
+    f.data.write("set.ini", kSettings10);
+    f.data.write("10.dat", kDraws10);
+    Tmain_& window = f.start();
+    QTRY_COMPARE(rowCount(window), 6);
+    QTest::qWait(kSettleMs);  // the first cycle's own writes
+    const CycleCount count(window);
+
+    const QByteArray four = QByteArray("2024004 10\r\n") + kDraws10;
+    if (change == "in place") {
+        f.data.write("10.dat", four);
+    } else if (change == "burst") {
+        for (int k = 0; k < 5; ++k) {
+            f.data.write("10.dat", k < 4 ? kDraws10 + "\r\n" : four);
+            QCoreApplication::processEvents();  // each save noticed on its own
+        }
+    } else if (change == "rename twice") {
+        saveByRename(f.data, "10.dat", four);
+        QTRY_COMPARE(count(), 1);
+        QTest::qWait(kSettleMs);
+        saveByRename(f.data, "10.dat", QByteArray("2024005 03\r\n") + four);
+    } else if (change == "other file") {
+        f.data.write("36.dat", four);
+        f.data.write("set.ini", kSettings10);
+    } else if (change.startsWith("remove")) {
+        QVERIFY(QFile::remove(f.data.file("10.dat")));
+        QTest::qWait(kSettleMs);
+        QVERIFY(!f.data.exists("10.dat"));
+        if (change.endsWith("restore")) f.data.write("10.dat", four);
+    }
+    if (cycles > 0) QTRY_COMPARE(count(), cycles);
+    QTest::qWait(kSettleMs);
+    QCOMPARE(count(), cycles);
+    QCOMPARE(rowCount(window), rows);
+    QVERIFY(f.watcher.boxes.empty());
+    if (change == "remove") QVERIFY(!f.data.exists("10.dat"));
+}
+
+void TestFollow::rejectedLayout_isNotWarnedAgainOnEachSave() {
+    MainFixture f;
+    f.data.write("set.ini", kSettings10);
+    f.data.write("10.dat", kDraws10);
+    Tmain_& window = f.start();
+    QTRY_COMPARE(rowCount(window), 6);
+    control<QLineEdit>(window, "LabeledEdit2")->setText(QStringLiteral("3"));  // 3 × 2 ≠ 10
+    f.click("Button1");
+    QCOMPARE(f.watcher.boxes.size(), size_t(1));
+    QTest::qWait(kSettleMs);
+
+    // The rows follow the file under the header of before, without a box.
+    f.data.write("10.dat", QByteArray("2024004 10\r\n") + kDraws10);
+    QTRY_COMPARE(rowCount(window), 7);
+    QCOMPARE(cellText(window, 2, 0), QStringLiteral("01.02"));
+    QTest::qWait(kSettleMs);
+    QCOMPARE(f.watcher.boxes.size(), size_t(1));
+    // Confirming warns as before.
+    f.click("Button1");
+    QCOMPARE(f.watcher.boxes.size(), size_t(2));
+}
+
+void TestFollow::scrollPosition_isKeptUnlessAtTheNewest_data() {
+    QTest::addColumn<bool>("atNewest");
+    QTest::newRow("scrolled up: stays") << false;
+    QTest::newRow("at the newest draw: shows the new one") << true;
+}
+
+void TestFollow::scrollPosition_isKeptUnlessAtTheNewest() {
+    QFETCH(bool, atNewest);
+    MainFixture f;
+    f.data.write("set.ini", kSettings10);
+    f.data.write("10.dat", draws(300));
+    Tmain_& window = f.start();
+    QTRY_COMPARE(rowCount(window), 303);
+    QCoreApplication::processEvents();
+    TallyGrid* grid = gridOf(window);
+    QScrollBar* bar = grid->verticalScrollBar();
+    QCOMPARE(bar->value(), bar->maximum());
+    if (!atNewest) bar->setValue(40);
+    const int before = bar->value();
+
+    f.data.write("10.dat", draws(301));
+    QTRY_COMPARE(rowCount(window), 304);
+    QCoreApplication::processEvents();
+    if (atNewest) {
+        QCOMPARE(bar->value(), bar->maximum());
+        QVERIFY(bar->value() > before);
+        QVERIFY(!grid->cellRect(1, 301).isEmpty());  // the newest draw, 2024301
+        QCOMPARE(cellText(window, 0, 301), QStringLiteral("2024301"));
+    } else {
+        QCOMPARE(bar->value(), before);
+        QVERIFY(grid->cellRect(1, 301).isEmpty());
+    }
+}
+
+RAVELO_UI_TEST_MAIN(TestFollow)
+#include "follow_test.moc"
