@@ -277,7 +277,9 @@ std::filesystem::path drawFilePath(const std::filesystem::path& dataFolder,
         throw Error("Invalid draw file name \"" + visibleText(xText) +
                     ".dat\": the X value may not contain \"/\", \"\\\", \":\", \"..\" or NUL.");
     }
-    return dataFolder / (xText + ".dat");
+    // The text is UTF-8; a path made from a plain string would read it in the ANSI code
+    // page on Windows.
+    return dataFolder / std::filesystem::u8path(xText + ".dat");
 }
 
 void loaddata(Env& env, const std::filesystem::path& drawFile, const std::string& aText,

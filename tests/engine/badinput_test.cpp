@@ -222,7 +222,11 @@ INSTANTIATE_TEST_SUITE_P(
                      CycleInput{std::string(300, '1'), "5", "2"}, Outcome::FileCreateError,
                      "Cannot create file", false, 0, 2},
         BadInputCase{"a_with_nul", drawFile("2024001 01\r\n"), CycleInput{"10", raw("5\0"), "2"},
-                     Outcome::ConvertError, "'5\\0' is not a valid integer value", false, 0, 2}),
+                     Outcome::ConvertError, "'5\\0' is not a valid integer value", false, 0, 2},
+        // A Chinese X names its file by those characters on every system (the listing
+        // checks the name), before the layout refuses the text.
+        BadInputCase{"x_in_chinese", drawFile(""), CycleInput{"十", "5", "2"},
+                     Outcome::ConvertError, "'十' is not a valid integer value", false, 0, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Files that are not what they seem: nothing blocks, nothing but a regular file is read,
