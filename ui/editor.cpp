@@ -319,6 +319,8 @@ void startTextEditor(const QString& path, std::function<void(const QString&)> fa
             });
         return;
     }
+#else
+    Q_UNUSED(failed);  // Notepad is started detached and reports nothing back
 #endif
     QProcess process;
     process.setProgram(editor.program);
