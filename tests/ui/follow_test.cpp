@@ -44,8 +44,10 @@ QByteArray draws(int count) {
 // Writes a new file beside the old one and renames it over, as editors save.
 void saveByRename(const DataFolder& data, const QString& name, const QByteArray& bytes) {
     data.write(name + ".new", bytes);
-    QVERIFY(::rename(QFile::encodeName(data.file(name + ".new")).constData(),
-                     QFile::encodeName(data.file(name)).constData()) == 0);
+    std::error_code failed;
+    std::filesystem::rename(QFileInfo(data.file(name + ".new")).filesystemFilePath(),
+                            QFileInfo(data.file(name)).filesystemFilePath(), failed);
+    QVERIFY2(!failed, failed.message().c_str());
 }
 
 // The loads of the draw file from now on: each one makes the newest draw current.
@@ -59,6 +61,9 @@ struct CycleCount {
 }  // namespace
 
 void TestFollow::unwatchableFolder_showsNothing_fileStillFollowed() {
+#ifndef Q_OS_UNIX
+    QSKIP("folder rights and a forked child as nobody are POSIX");
+#else
     // A folder whose entries cannot be listed cannot be watched either; the program can
     // still read and write its files by name. No box tells of the failed watch. Root may
     // list any folder, so the window runs as nobody in a child.
@@ -72,7 +77,8 @@ void TestFollow::unwatchableFolder_showsNothing_fileStillFollowed() {
     const pid_t child = ::fork();
     QVERIFY(child >= 0);
     if (child == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+        // Anyone but root is refused the listing already.
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
         [&] {
             BoxWatcher watcher;
             Tmain_ window(ravelo::systemEnv(), data.fsPath());
@@ -95,6 +101,7 @@ void TestFollow::unwatchableFolder_showsNothing_fileStillFollowed() {
     QVERIFY(::chmod(QFile::encodeName(data.path()).constData(), 0700) == 0);
     QVERIFY(WIFEXITED(status));
     QCOMPARE(WEXITSTATUS(status), 0);
+#endif
 }
 
 void TestFollow::changes_runOneCycle_data() {
