@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -242,6 +244,53 @@ TEST_F(WindowsEnvTest, replaceFile_removesOurStaleTemporaries) {
     EXPECT_EQ(namesIn(dir.path()),
               (std::vector<std::string>{"other.ini.tmp-abc123", "set.ini", "set.ini.tmp-ABC12_",
                                         "set.ini.tmp-abc", "set.ini.tmp-live00"}));
+}
+
+// The writer for the next test: this program started again with this one test selected
+// and RAVELO_WRITER naming the file, replacing it for ever until it is killed. Started by
+// ctest as a test of its own, it has nothing to do.
+TEST(WindowsEnvWriter, replacesTheNamedFileUntilKilled) {
+    const char* target = std::getenv("RAVELO_WRITER");
+    if (!target) return;
+    const std::string a(256 * 1024, 'a');
+    const std::string b(256 * 1024, 'b');
+    for (int i = 0;; ++i) systemEnv().replaceFile(fs::u8path(target), i % 2 ? a : b);
+}
+
+// A writer killed at any moment leaves the file wholly old or wholly new, and after the
+// next write no temporary file is left at all. (The one being written goes with the killed
+// writer's handle; only a kill in the instant between its last write and the rename can
+// leave it, for the next write to remove.)
+TEST_F(WindowsEnvTest, replaceFile_killedAtAnyMoment_leavesOldOrNewAndNoTemporaries) {
+    const std::string a(256 * 1024, 'a');
+    const std::string b(256 * 1024, 'b');
+    dir.write("set.ini", a);
+    const FileStamp first = env.stamp(dir / "set.ini");
+    const std::optional<fs::path> folder = env.executableFolder();
+    ASSERT_TRUE(folder);
+    const std::wstring exe = (*folder / "platform_tests.exe").wstring();
+    std::wstring command =
+        L"\"" + exe + L"\" --gtest_filter=WindowsEnvWriter.replacesTheNamedFileUntilKilled";
+    ASSERT_TRUE(::SetEnvironmentVariableW(L"RAVELO_WRITER", (dir / "set.ini").c_str()));
+    for (int round = 0; round < 12; ++round) {
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION child{};
+        ASSERT_TRUE(::CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE,
+                                     CREATE_NO_WINDOW, nullptr, nullptr, &startup, &child));
+        // Long enough for the child to start and get well into its writes.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300 + 37 * round));
+        ::TerminateProcess(child.hProcess, 1);
+        ::WaitForSingleObject(child.hProcess, INFINITE);
+        ::CloseHandle(child.hThread);
+        ::CloseHandle(child.hProcess);
+        const std::string now = dir.read("set.ini");
+        ASSERT_TRUE(now == a || now == b) << "round " << round << ": " << now.size() << " bytes";
+    }
+    ::SetEnvironmentVariableW(L"RAVELO_WRITER", nullptr);
+    EXPECT_NE(env.stamp(dir / "set.ini"), first) << "the writers never replaced the file";
+    ASSERT_TRUE(env.replaceFile(dir / "set.ini", "done"));
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"set.ini"});
 }
 
 // ---- stamps, memory, the executable ----
