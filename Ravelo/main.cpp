@@ -34,9 +34,12 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path folder = dataFolder(*exe);
     Tmain_ main_(env, folder);
-    // The title says where the draw files are: beside the program or in the user's folder.
-    main_.setWindowTitle(main_.windowTitle() + QStringLiteral(" — ") +
-                         QDir::toNativeSeparators(QDir(folder).path()));
+    // An installed copy keeps its draw files in the user's folder, which nobody would
+    // guess: the title names it. A portable copy's are beside the program, as ever.
+    if (folder != *exe / "data") {
+        main_.setWindowTitle(main_.windowTitle() + QStringLiteral(" — ") +
+                             QDir::toNativeSeparators(QDir(folder).path()));
+    }
     Thelp help;
     main_.setHelpWindow(&help);
     // The first resize runs the confirm cycle: the table is there without any action.

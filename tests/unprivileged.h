@@ -4,7 +4,6 @@
 // The child's failures are printed as usual and fail the test in the parent.
 #pragma once
 
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -15,13 +14,9 @@
 #include <filesystem>
 #include <string>
 
+#include "ordinaryuser.h"
+
 namespace ravelo::testing {
-
-inline constexpr uid_t kNobody = 65534;
-inline constexpr gid_t kNoGroup = 65534;
-
-// The exit code of a child that could not drop its privileges.
-inline constexpr int kCannotDrop = 77;
 
 // Hands `path` and everything below it to the user asOrdinaryUser() runs as, so that
 // only the permission bits a test sets decide what that user may do. Nothing to do when
@@ -56,10 +51,7 @@ bool asOrdinaryUser(Body body) {
         return true;
     }
     if (child == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kNoGroup) != 0 || ::setuid(kNobody) != 0 ||
-            ::geteuid() == 0) {
-            ::_exit(kCannotDrop);
-        }
+        if (!becomeOrdinaryUser()) ::_exit(kCannotDrop);
         body();
         std::fflush(nullptr);
         ::_exit(::testing::Test::HasFailure() ? 1 : 0);

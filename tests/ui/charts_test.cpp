@@ -28,8 +28,8 @@ namespace {
 const ravelo::CycleInput kInput10 = {"10", "5", "2", ravelo::Order::Sequential};
 
 // A 10.dat of `count` draws, newest first, with its numbers from a fixed sequence.
-QByteArray draws10(int count, unsigned seed = 1) {
-    std::mt19937 random(seed);
+QByteArray draws10(int count, unsigned start = 1) {
+    std::mt19937 random(start);
     QByteArray text;
     for (int k = count; k >= 1; --k) {
         const int number = std::uniform_int_distribution<int>(1, 10)(random);

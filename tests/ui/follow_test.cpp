@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 
 #include "drawfilewatcher.h"
+#include "ordinaryuser.h"
 #include "uitest.h"
 
 using namespace uitest;
@@ -78,7 +79,7 @@ void TestFollow::unwatchableFolder_showsNothing_fileStillFollowed() {
     QVERIFY(child >= 0);
     if (child == 0) {
         // Anyone but root is refused the listing already.
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        if (!ravelo::testing::becomeOrdinaryUser()) ::_exit(3);
         [&] {
             BoxWatcher watcher;
             Tmain_ window(ravelo::systemEnv(), data.fsPath());
