@@ -9,6 +9,7 @@
 
 #include "env.h"
 #include "errors.h"
+#include "systemmessage.h"
 
 namespace ravelo {
 
@@ -50,8 +51,8 @@ std::string utf8(std::wstring_view wide) {
     return out;
 }
 
-// The system's words for an error, as its own dialogs show them: without the closing
-// full stop and line break.
+}  // namespace
+
 std::string systemMessage(DWORD code) {
     wchar_t* buffer = nullptr;
     const DWORD n = ::FormatMessageW(
@@ -63,6 +64,8 @@ std::string systemMessage(DWORD code) {
     if (text.empty()) return "System error " + std::to_string(code);
     return utf8(text);
 }
+
+namespace {
 
 [[noreturn]] void throwOpenError(const fs::path& path, const std::string& reason) {
     throw FileOpenError("Cannot open file \"" + pathText(path) + "\". " + reason);

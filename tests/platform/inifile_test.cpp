@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -13,6 +12,7 @@
 #include "env.h"
 #include "errors.h"
 #include "platform/inifixture.h"
+#include "platform/unwritableplaces.h"
 #include "tempdir.h"
 #include "utf16.h"
 
@@ -216,31 +216,12 @@ TEST_F(IniFileTest, sameValueAgain_keepsTheFileButStillChecksItIsWritable) {
     EXPECT_THROW(ini.writeInteger("Ravelo", "X", 36), IniWriteError);
 }
 
-// Each case prepares a place that cannot take the file and names the path to write.
+// Each place cannot take the file; the write says so and changes nothing.
 TEST_F(IniFileTest, unwritablePlace_throwsAndChangesNothing) {
-    struct Case {
-        std::string name;
-        std::function<fs::path()> prepare;
-    };
     const std::string content = "[Ravelo]\r\nX=1\r\n";
-    const Case cases[] = {
-        {"missingFolder", [&] { return dir / "nowhere" / "set.ini"; }},
-        {"directory",
-         [&] {
-             fs::create_directory(dir / "set.ini");
-             return dir / "set.ini";
-         }},
-        {"readOnlyFile",
-         [&] {
-             dir.write("set.ini", content);
-             fs::permissions(dir / "set.ini", fs::perms::owner_read | fs::perms::group_read |
-                                                  fs::perms::others_read);
-             return dir / "set.ini";
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const fs::path target = c.prepare();
+    for (const testing::UnwritablePlace& place : testing::unwritablePlaces(dir, content)) {
+        SCOPED_TRACE(place.name);
+        const fs::path target = place.prepare();
         const std::vector<std::string> before = folderNames();
         try {
             IniFile(systemEnv(), target).writeInteger("Ravelo", "X", 36);
@@ -251,8 +232,7 @@ TEST_F(IniFileTest, unwritablePlace_throwsAndChangesNothing) {
         EXPECT_EQ(folderNames(), before) << "nothing left behind";
         if (fs::is_regular_file(target)) {
             EXPECT_EQ(dir.read("set.ini"), content);
-            // Windows deletes no read-only file.
-            fs::permissions(target, fs::perms::owner_write, fs::perm_options::add);
+            testing::makeRemovable(target);
         }
         fs::remove_all(dir / "set.ini");
     }
