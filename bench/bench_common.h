@@ -1,5 +1,6 @@
-// What both benchmark programs share: a temporary data folder, the best-of-repetitions
+// What the benchmark programs share: a temporary data folder, the best-of-repetitions
 // reporter whose figures the summaries use, and random interleaving of repetitions.
+// (What only the window's programs share, which needs Qt, is in bench_widgets.h.)
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -9,9 +10,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ravelo::bench {
@@ -53,6 +56,13 @@ public:
     double seconds(const std::string& name) const {
         const auto it = results.find(name);
         return it == results.end() ? -1 : it->second.seconds;
+    }
+    // The seconds of two benchmarks to compare, when both ran.
+    std::optional<std::pair<double, double>> both(const std::string& a,
+                                                  const std::string& b) const {
+        const double first = seconds(a), second = seconds(b);
+        if (first <= 0 || second <= 0) return std::nullopt;
+        return std::pair(first, second);
     }
 
     void ReportRuns(const std::vector<Run>& runs) override {

@@ -114,16 +114,15 @@ void printSummary(const bench::SummaryReporter& reporter) {
     for (const auto& [what, name] :
          {std::pair("opening the trend chart", openName),
           std::pair("redrawing it after a zoom step over the whole history", zoomName)}) {
-        const double small = reporter.seconds(name(1000));
-        const double large = reporter.seconds(name(1000000));
-        if (small <= 0 || large <= 0) continue;
+        const auto figures = reporter.both(name(1000), name(1000000));
+        if (!figures) continue;
+        const auto [small, large] = *figures;
         std::printf("  %s: %.2f ms at 1,000 draws, %.2f ms at 1,000,000: %.2f x (<= 1.5)  %s\n",
                     what, small * 1e3, large * 1e3, large / small,
                     bench::verdict(large <= 1.5 * small));
     }
-    const double small = reporter.seconds(statsName(1000));
-    const double large = reporter.seconds(statsName(1000000));
-    if (small > 0 && large > 0) {
+    if (const auto figures = reporter.both(statsName(1000), statsName(1000000))) {
+        const auto [small, large] = *figures;
         std::printf(
             "  for comparison, the figures of all 6 groups, once per load: %.3f ms at 1,000 "
             "draws, %.1f ms at 1,000,000 (%.0f x: linear)\n",

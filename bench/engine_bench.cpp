@@ -316,44 +316,14 @@ bool measureResident(int draws, ResidentFigures& r) {
 }
 
 void BM_Resident(benchmark::State& state) {
-    long before = 0, after = 0, peak = 0, again = 0, peakAgain = 0;
-    int rows = 0, cols = 0;
-    ResidentFigures half;
+    ResidentFigures full, half;
     for (auto _ : state) {
-        if (!measureResident(kHalfDraws, half)) {
-            state.SkipWithError("the measuring process failed");
-            return;
-        }
-        int pipeFds[2];
-        if (::pipe(pipeFds) != 0) {
-            state.SkipWithError("pipe failed");
-            return;
-        }
-        const std::string folder = folderFor(1000000).string();
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::dup2(pipeFds[1], STDOUT_FILENO);
-            ::close(pipeFds[0]);
-            ::close(pipeFds[1]);
-            ::execl("/proc/self/exe", "engine_bench", kResidentChildFlag, folder.c_str(),
-                    static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(pipeFds[1]);
-        std::string out;
-        char buffer[256];
-        ssize_t got;
-        while ((got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0) out.append(buffer, got);
-        ::close(pipeFds[0]);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-            std::sscanf(out.c_str(), "%ld %ld %ld %ld %ld %d %d", &before, &after, &peak, &again,
-                        &peakAgain, &rows, &cols) != 7) {
+        if (!measureResident(kHalfDraws, half) || !measureResident(1000000, full)) {
             state.SkipWithError("the measuring process failed");
             return;
         }
     }
+    const auto [before, after, peak, again, peakAgain, rows, cols] = full;
     const double cells = double(rows) * cols;
     state.counters["rows"] = rows;
     state.counters["cols"] = cols;

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "bench_common.h"
+#include "bench_widgets.h"
 #include "drawgen.h"
 #include "env.h"
 #include "main.h"
@@ -55,28 +56,7 @@ fs::path dataFolderWithRows(const std::string& name, int rows) {
     return folder;
 }
 
-// Lets a widget's paint event run, then notes that it has run and when.
-class PaintWatch : public QObject {
-public:
-    explicit PaintWatch(QWidget* widget) : widget_(widget) { widget->installEventFilter(this); }
-    int paints = 0;
-    std::chrono::steady_clock::time_point lastPainted;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != widget_ || event->type() != QEvent::Paint || inside_) return false;
-        inside_ = true;
-        static_cast<QObject*>(widget_)->event(event);
-        inside_ = false;
-        ++paints;
-        lastPainted = std::chrono::steady_clock::now();
-        return true;
-    }
-
-private:
-    QWidget* widget_;
-    bool inside_ = false;
-};
+using bench::PaintWatch;
 
 // For comparison only: a window that shows one line of the table's texts in the window's
 // font, which costs the font set-up that any window with text pays.
@@ -236,18 +216,16 @@ void registerAll() {
 
 void printSummary(const bench::SummaryReporter& reporter) {
     std::printf("\nSummary (best of %d repetitions)\n", kRepetitions);
-    const double small = reporter.seconds(paintName(100));
-    const double large = reporter.seconds(paintName(1000000));
-    if (small > 0 && large > 0) {
+    if (const auto figures = reporter.both(paintName(100), paintName(1000000))) {
+        const auto [small, large] = *figures;
         std::printf(
             "  painting the grid, %dx%d window: %.3f ms at 100 rows, %.3f ms at "
             "1,000,000 rows: %.2f x (<= 1.2)  %s\n",
             kWidth, kHeight, small * 1e3, large * 1e3, large / small,
             bench::verdict(large <= 1.2 * small));
     }
-    const double window = reporter.seconds(startupName("window"));
-    const double bare = reporter.seconds(startupName("bare"));
-    if (window > 0 && bare > 0) {
+    if (const auto figures = reporter.both(startupName("window"), startupName("bare"))) {
+        const auto [window, bare] = *figures;
         std::printf(
             "  start-up to the first painted table (36.dat, %d draws): %.1f ms, a bare "
             "window %.1f ms: %.2f x (<= 1.25)  %s\n",

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "bench_common.h"
+#include "bench_widgets.h"
 #include "cycle.h"
 #include "drawgen.h"
 #include "env.h"
@@ -88,28 +89,20 @@ private:
     QTimer timer_;
 };
 
-// Notes the end of each paint of a widget, and the window's state at that moment.
-class PaintWatch : public QObject {
-public:
-    PaintWatch(QWidget* widget, std::function<void()> painted)
-        : widget_(widget), painted_(std::move(painted)) {
-        widget->installEventFilter(this);
-    }
+using ravelo::bench::PaintWatch;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != widget_ || event->type() != QEvent::Paint || inside_) return false;
-        inside_ = true;
-        static_cast<QObject*>(widget_)->event(event);
-        inside_ = false;
-        painted_();
-        return true;
-    }
+// What each measuring process runs: the application, the main window on `folder` with its
+// boxes closed as they open, and the window's grid.
+struct ChildWindow {
+    explicit ChildWindow(const char* folder) : window(ravelo::systemEnv(), folder) {}
 
-private:
-    QWidget* widget_;
-    std::function<void()> painted_;
-    bool inside_ = false;
+    int argc = 1;
+    char name[13] = "window_bench";
+    char* argv[2] = {name, nullptr};
+    QApplication application{argc, argv};
+    BoxCloser boxes;
+    Tmain_ window;
+    TallyGrid* grid = window.findChild<TallyGrid*>(QStringLiteral("RzStringGrid1"));
 };
 
 void runFor(int ms) {
@@ -121,15 +114,10 @@ void runFor(int ms) {
 // end of the first paint that shows the whole table, and the boxes shown in all.
 int startupChild(const char* folder, int rows) {
     const auto start = Clock::now();
-    int argc = 1;
-    char name[] = "window_bench";
-    char* argv[] = {name, nullptr};
-    QApplication application(argc, argv);
-    BoxCloser boxes;
-    Tmain_ window(ravelo::systemEnv(), folder);
-    auto* grid = window.findChild<TallyGrid*>(QStringLiteral("RzStringGrid1"));
+    ChildWindow child(folder);
+    Tmain_& window = child.window;
     long long firstNs = -1;
-    PaintWatch watch(grid->viewport(), [&] {
+    PaintWatch watch(child.grid->viewport(), [&] {
         if (firstNs < 0 && window.tally().rowCount() == rows)
             firstNs =
                 std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
@@ -139,7 +127,7 @@ int startupChild(const char* folder, int rows) {
     while (firstNs < 0 && Clock::now() < deadline)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     runFor(1500);  // whatever else start-up brings: a second cycle would show its box
-    std::printf("%lld %d %d %d\n", firstNs, boxes.boxes, window.width(), window.height());
+    std::printf("%lld %d %d %d\n", firstNs, child.boxes.boxes, window.width(), window.height());
     std::fflush(stdout);
     std::_Exit(0);
 }
@@ -162,17 +150,12 @@ void xdotoolResize(WId id, int width, int height) {
 // Resizes by the window manager: prints the median nanoseconds from the request to the
 // end of the grid's first paint at the new size, and how many resizes got there.
 int resizeChild(const char* folder, int rows) {
-    int argc = 1;
-    char name[] = "window_bench";
-    char* argv[] = {name, nullptr};
-    QApplication application(argc, argv);
-    BoxCloser boxes;
-    Tmain_ window(ravelo::systemEnv(), folder);
-    auto* grid = window.findChild<TallyGrid*>(QStringLiteral("RzStringGrid1"));
+    ChildWindow child(folder);
+    Tmain_& window = child.window;
     QSize target;
     Clock::time_point done{};
     bool waiting = false;
-    PaintWatch watch(grid->viewport(), [&] {
+    PaintWatch watch(child.grid->viewport(), [&] {
         if (waiting && window.size() == target && window.tally().width() == target.width() &&
             window.tally().rowCount() == rows) {
             done = Clock::now();

@@ -225,6 +225,7 @@ struct HandEditCase {
     const char* name;
     void (*edit)(const testing::TempDir& dir);
     bool needsChangeTime = false;  // only a change time, such as POSIX keeps, can tell
+    bool throughLink = false;      // set.ini starts as a symbolic link to a.ini
 };
 
 // Whether the system's stamps see a file written in place whose write time is put back.
@@ -246,10 +247,13 @@ TEST_P(HandEditTest, betweenStores_isReadAndPutRight) {
     if (GetParam().needsChangeTime && !changeTimeSeesInPlaceEdits(dir)) {
         GTEST_SKIP() << "this system's file times cannot tell such an edit";
     }
-    dir.write("a.ini", kTenFile);
-    std::error_code ec;
-    fs::create_symlink(dir / "a.ini", ini(), ec);
-    if (ec) GTEST_SKIP() << "no symbolic links here: " << ec.message();
+    const std::string file = GetParam().throughLink ? "a.ini" : "set.ini";
+    dir.write(file, kTenFile);
+    if (GetParam().throughLink) {
+        std::error_code ec;
+        fs::create_symlink(dir / file, ini(), ec);
+        if (ec) GTEST_SKIP() << "no symbolic links here: " << ec.message();
+    }
     Settings settings(env, ini());
     settings.storeParameters(kTen);
     settings.storeParameters(kTen);
@@ -258,7 +262,7 @@ TEST_P(HandEditTest, betweenStores_isReadAndPutRight) {
     // Stamps a real edit could share with the file's last version come only from the same
     // tick of the file system's clock, which the settled rule keeps out; here the stamps
     // are aged, so let that tick pass first.
-    waitForTheNextTick(dir.path(), dir / "a.ini");
+    waitForTheNextTick(dir.path(), dir / file);
     GetParam().edit(dir);
     ASSERT_EQ(Settings(env, ini()).parameters().xText, "12");
     settings.storeParameters(kTen);
@@ -277,31 +281,32 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HandEditCase{"rewritten_longer",
                      [](const testing::TempDir& dir) {
-                         dir.write("a.ini", "[Ravelo]\r\nX=12\r\nMode_1=5\r\nMode_2=2\r\n");
+                         dir.write("set.ini", "[Ravelo]\r\nX=12\r\nMode_1=5\r\nMode_2=2\r\n");
                      }},
         // Same inode, same size, the time put back as some tools do: the change time tells.
         HandEditCase{"same_size_in_place_time_kept",
                      [](const testing::TempDir& dir) {
-                         const auto time = fs::last_write_time(dir / "a.ini");
-                         dir.write("a.ini", withX12());
-                         fs::last_write_time(dir / "a.ini", time);
+                         const auto time = fs::last_write_time(dir / "set.ini");
+                         dir.write("set.ini", withX12());
+                         fs::last_write_time(dir / "set.ini", time);
                      },
                      true},
         HandEditCase{"replaced_by_a_rename",
                      [](const testing::TempDir& dir) {
                          dir.write("new.ini", withX12());
-                         fs::rename(dir / "new.ini", dir / "a.ini");
+                         fs::rename(dir / "new.ini", dir / "set.ini");
                      }},
         HandEditCase{"link_turned_to_another_file",
                      [](const testing::TempDir& dir) {
                          dir.write("b.ini", withX12());
                          fs::remove(dir / "set.ini");
                          fs::create_symlink(dir / "b.ini", dir / "set.ini");
-                     }},
+                     },
+                     false, true},
         HandEditCase{"removed_and_made_again",
                      [](const testing::TempDir& dir) {
-                         fs::remove(dir / "a.ini");
-                         dir.write("a.ini", withX12());
+                         fs::remove(dir / "set.ini");
+                         dir.write("set.ini", withX12());
                      }}),
     [](const auto& info) { return std::string(info.param.name); });
 
