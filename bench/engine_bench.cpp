@@ -191,21 +191,26 @@ std::vector<std::string_view> cutLines(std::string_view text) {
     return lines;
 }
 
+// The least a cycle does to each cell: a short text put in it.
+void fillCells(PlainCell* cells, std::size_t count) {
+    static constexpr char kTexts[8][2] = {{'0'},      {'1'}, {'1', '2'}, {'3'},
+                                          {'4', '5'}, {'6'}, {'7', '8'}, {'9', '9'}};
+    for (std::size_t i = 0; i < count; ++i) {
+        std::memcpy(cells[i].bytes, kTexts[i & 7], 2);
+        cells[i].len = static_cast<std::uint8_t>(1 + (i & 1));
+    }
+}
+
 void BM_Floor(benchmark::State& state, int draws, Layout layout) {
     const fs::path file = folderFor(draws) / (std::string(layout.x) + ".dat");
     const std::size_t rows = static_cast<std::size_t>(draws) + 3;
     const std::size_t cols = static_cast<std::size_t>(layout.groups) + 2;
     std::vector<PlainCell> cells(rows * cols);
-    static constexpr char kTexts[8][2] = {{'0'},      {'1'}, {'1', '2'}, {'3'},
-                                          {'4', '5'}, {'6'}, {'7', '8'}, {'9', '9'}};
     for (auto _ : state) {
         const std::string text = readFile(file);
         const std::vector<std::string_view> lines = cutLines(text);
         benchmark::DoNotOptimize(lines.data());
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            std::memcpy(cells[i].bytes, kTexts[i & 7], 2);
-            cells[i].len = static_cast<std::uint8_t>(1 + (i & 1));
-        }
+        fillCells(cells.data(), cells.size());
         benchmark::DoNotOptimize(cells.data());
         benchmark::ClobberMemory();
         if (lines.size() != static_cast<std::size_t>(draws)) {
@@ -223,17 +228,12 @@ void BM_ColdFloor(benchmark::State& state, int draws, Layout layout) {
     const fs::path file = folderFor(draws) / (std::string(layout.x) + ".dat");
     const std::size_t rows = static_cast<std::size_t>(draws) + 3;
     const std::size_t cols = static_cast<std::size_t>(layout.groups) + 2;
-    static constexpr char kTexts[8][2] = {{'0'},      {'1'}, {'1', '2'}, {'3'},
-                                          {'4', '5'}, {'6'}, {'7', '8'}, {'9', '9'}};
     for (auto _ : state) {
         const std::string text = readFile(file);
         const std::vector<std::string_view> lines = cutLines(text);
         benchmark::DoNotOptimize(lines.data());
         std::unique_ptr<PlainCell[]> cells(new PlainCell[rows * cols]);
-        for (std::size_t i = 0; i < rows * cols; ++i) {
-            std::memcpy(cells[i].bytes, kTexts[i & 7], 2);
-            cells[i].len = static_cast<std::uint8_t>(1 + (i & 1));
-        }
+        fillCells(cells.get(), rows * cols);
         benchmark::DoNotOptimize(cells.get());
         benchmark::ClobberMemory();
         state.PauseTiming();
