@@ -66,6 +66,11 @@ public:
     // read-only or cannot be written; a target that is not a regular file is never opened.
     virtual bool replaceFile(const std::filesystem::path& path, std::string_view content) = 0;
 
+    // Removes the temporaries that replaceFile's writers of this file left when killed
+    // midway (its own naming, in the folder of the file a link names; a live writer's
+    // is kept). replaceFile does so too; this is for opening the file, so that none
+    // waits for the next write.
+    virtual void removeStaleTemporaries(const std::filesystem::path& path) = 0;
     // Whether replaceFile would be let to replace the existing file there: a regular file
     // (links followed) that is not read-only. False for a missing file.
     virtual bool isWritable(const std::filesystem::path& path) = 0;

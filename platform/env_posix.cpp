@@ -391,6 +391,18 @@ public:
         return true;
     }
 
+    void removeStaleTemporaries(const fs::path& path) override {
+        fs::path target = path;
+        if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+            target = resolved;
+            std::free(resolved);
+        }
+        fs::path folder = target.parent_path();
+        if (folder.empty()) folder = ".";
+        const FolderLock lock(folder);
+        if (lock.held()) removeStaleTemps(lock, target.filename().string() + ".tmp-");
+    }
+
     bool isWritable(const fs::path& path) override {
         struct stat st {};
         return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && writable(path, st);

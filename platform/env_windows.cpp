@@ -284,6 +284,14 @@ public:
                               systemMessage(error));
     }
 
+    void removeStaleTemporaries(const fs::path& path) override {
+        const std::optional<Target> found = targetOf(path);
+        const fs::path target = found ? found->path : path;
+        fs::path folder = target.parent_path();
+        if (folder.empty()) folder = L".";
+        removeStaleTemps(folder, target.filename().wstring() + L".tmp-");
+    }
+
     bool replaceFile(const fs::path& path, std::string_view content) override {
         const std::optional<Target> found = targetOf(path);
         if (!found) return false;

@@ -19,8 +19,11 @@ constexpr const char* kR1 = "R1";
 
 }  // namespace
 
-Settings::Settings(Env& env, const std::filesystem::path& iniPath)
-    : env_(env), ini_(env, iniPath) {}
+Settings::Settings(Env& env, const std::filesystem::path& iniPath) : env_(env), ini_(env, iniPath) {
+    // A store of unchanged parameters writes nothing, so a temporary that a killed writer
+    // left would otherwise stay until the parameters change.
+    env_.removeStaleTemporaries(iniPath);
+}
 
 CycleInput Settings::parameters() const {
     const auto values = ini_.readStrings(kSection, {kX, kMode1, kMode2, kR1});

@@ -43,6 +43,9 @@ public:
         replaces += ok;
         return ok;
     }
+    void removeStaleTemporaries(const std::filesystem::path& path) override {
+        real_.removeStaleTemporaries(path);
+    }
     bool isWritable(const std::filesystem::path& path) override { return real_.isWritable(path); }
     FileStamp stamp(const std::filesystem::path& path) override { return aged(real_.stamp(path)); }
     std::optional<std::uint64_t> availableMemory() override {

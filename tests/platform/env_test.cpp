@@ -128,16 +128,31 @@ TEST_F(EnvTest, replaceFile_refusesWhatCannotTakeTheFile) {
 // Temporaries that a killed writer left behind go at the next write; other files and
 // folders that merely look alike stay. (The upper-case lookalike differs from the stale
 // names by more than case, which names the same file on Windows.)
-TEST_F(EnvTest, replaceFile_removesOurStaleTemporaries) {
+// Two temporaries that killed writers of set.ini left, and names that only look alike.
+void writeStaleTemporariesAndLookalikes(testing::TempDir& dir) {
     for (const char* name : {"set.ini.tmp-abc123", "set.ini.tmp-zz9zz9"}) dir.write(name, "x");
-    const std::vector<std::string> lookalikes = {"other.ini.tmp-abc123", "set.ini.tmp-ABC456",
-                                                 "set.ini.tmp-ABC12_", "set.ini.tmp-abc"};
-    for (const std::string& name : lookalikes) dir.write(name, "x");
+    for (const char* name :
+         {"other.ini.tmp-abc123", "set.ini.tmp-ABC456", "set.ini.tmp-ABC12_", "set.ini.tmp-abc"}) {
+        dir.write(name, "x");
+    }
     fs::create_directory(dir / "set.ini.tmp-dir123");
+}
+const std::vector<std::string> kLookalikes = {"other.ini.tmp-abc123", "set.ini.tmp-ABC12_",
+                                              "set.ini.tmp-ABC456", "set.ini.tmp-abc",
+                                              "set.ini.tmp-dir123"};
+
+TEST_F(EnvTest, replaceFile_removesOurStaleTemporaries) {
+    writeStaleTemporariesAndLookalikes(dir);
     ASSERT_TRUE(env.replaceFile(dir / "set.ini", "new"));
-    EXPECT_EQ(folderNames(), (std::vector<std::string>{"other.ini.tmp-abc123", "set.ini",
-                                                       "set.ini.tmp-ABC12_", "set.ini.tmp-ABC456",
-                                                       "set.ini.tmp-abc", "set.ini.tmp-dir123"}));
+    std::vector<std::string> expected = kLookalikes;
+    expected.insert(expected.begin() + 1, "set.ini");
+    EXPECT_EQ(folderNames(), expected);
+}
+
+TEST_F(EnvTest, removeStaleTemporaries_keepsTheLookalikesAndMakesNothing) {
+    writeStaleTemporariesAndLookalikes(dir);
+    env.removeStaleTemporaries(dir / "set.ini");
+    EXPECT_EQ(folderNames(), kLookalikes);
 }
 
 // ---- stamps, memory, the executable ----

@@ -189,6 +189,17 @@ TEST_F(StoreCostTest, unchangedParameters_areNeitherReadNorWrittenAgain) {
     EXPECT_EQ(dir.read("set.ini"), kTenFile);
 }
 
+// An unchanged store writes nothing, so the opening itself clears what a killed writer left.
+TEST_F(StoreCostTest, opening_removesATemporaryThatAKilledWriterLeft) {
+    dir.write("set.ini", kTenFile);
+    dir.write("set.ini.tmp-abc123", "; half of an older set.ini");
+    Settings settings(env, ini());
+    settings.storeParameters(kTen);
+    EXPECT_EQ(env.replaces, 0);
+    EXPECT_FALSE(fs::exists(dir / "set.ini.tmp-abc123"));
+    EXPECT_EQ(dir.read("set.ini"), kTenFile);
+}
+
 TEST_F(StoreCostTest, changedParameters_areWrittenOnceTogether) {
     dir.write("set.ini", kTenFile);
     Settings settings(env, ini());
