@@ -1,4 +1,4 @@
-// A seeded generator of draw files in the game's format: one draw per line, a 7-character
+// A reproducible generator of draw files in the game's format: one draw per line, a 7-character
 // issue (year and a three-digit draw of the year, such as 2024001), a space, the
 // two-digit number; newest first, CR LF line ends. The same arguments give the same file.
 // Used for the shipped sample history and for benchmarks.
