@@ -9,14 +9,6 @@
 #include "tallygrid.h"
 #include "trendchart.h"
 
-namespace {
-
-bool sameInput(const ravelo::CycleInput& a, const ravelo::CycleInput& b) {
-    return a.xText == b.xText && a.aText == b.aText && a.bText == b.bText && a.order == b.order;
-}
-
-}  // namespace
-
 GroupCharts::GroupCharts(const ravelo::Ttally& tally, TallyGrid* grid, QWidget* owner)
     : QObject(owner), tally_(tally), grid_(grid), owner_(owner) {
     const TallyModel* model = grid->tallyModel();
@@ -34,7 +26,7 @@ GroupCharts::~GroupCharts() {
 }
 
 void GroupCharts::cycleDone(const ravelo::CycleInput& input) {
-    if (!sameInput(input, input_)) {
+    if (input != input_) {
         input_ = input;
         stale_ = true;
     }
