@@ -32,19 +32,19 @@ const QColor kAverageGreen(51, 153, 51);
 
 QString figure(double value) { return QString::number(value, 'f', 2); }
 
+// The smallest of 1, 2 or 5 times a power of ten, 1 at least, that reaches `wanted`.
+double niceStep(double wanted) {
+    const double base = std::max(1.0, std::pow(10.0, std::floor(std::log10(wanted))));
+    for (const double nice : {1.0, 2.0, 5.0})
+        if (base * nice >= wanted) return base * nice;
+    return 10 * base;
+}
+
 // Whole-number ticks from 0 to above `top`, about five of them; a little room below 0,
 // so that the hit markers on the 0 line show whole.
 void setMissRange(QValueAxis* axis, int top) {
     top = std::max(top, 1);
-    const double wanted = top / 5.0;
-    const double base = std::max(1.0, std::pow(10.0, std::floor(std::log10(wanted))));
-    double step = 10 * base;
-    for (const double nice : {1.0, 2.0, 5.0}) {
-        if (base * nice >= wanted) {
-            step = base * nice;
-            break;
-        }
-    }
+    const double step = niceStep(top / 5.0);
     axis->setTickType(QValueAxis::TicksDynamic);
     axis->setTickAnchor(0);
     axis->setTickInterval(step);
@@ -55,7 +55,6 @@ void setMissRange(QValueAxis* axis, int top) {
 class TrendView : public QChartView {
 public:
     TrendView(QChart* chart, TrendChart* owner) : QChartView(chart), owner_(owner) {
-        // setRenderHint(QPainter::Antialiasing);
         setCursor(Qt::OpenHandCursor);
     }
 
@@ -302,15 +301,7 @@ void TrendChart::redraw() {
 void TrendChart::labelIssues(double from, double to) {
     for (const QString& label : xAxis_->categoriesLabels()) xAxis_->remove(label);
     const int columns = std::max(1, static_cast<int>(chart_->plotArea().width()));
-    const double wanted = std::max(1.0, (to - from) / std::max(1, columns / 100));
-    const double base = std::pow(10.0, std::floor(std::log10(wanted)));
-    double step = 10 * base;
-    for (const double nice : {1.0, 2.0, 5.0}) {
-        if (base * nice >= wanted) {
-            step = base * nice;
-            break;
-        }
-    }
+    const double step = niceStep(std::max(1.0, (to - from) / std::max(1, columns / 100)));
     xAxis_->setStartValue(from);
     QStringList seen;
     for (double x = std::ceil(from / step) * step; x <= to; x += step) {
