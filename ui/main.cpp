@@ -309,8 +309,12 @@ void Tmain_::Button1Click() {
             tally_.setWidth(width());
             ravelo::confirmCycle(env_, dataFolder_, input, tally_, warnings_, *settings_, &memo_);
         });
-        followDrawFile(input.xText);
-        charts_->cycleDone(input);
+        // Whatever the cycle left, the watch and the charts follow it; they allocate, and
+        // nothing may escape into the event loop.
+        reportErrors(this, [&] {
+            followDrawFile(input.xText);
+            charts_->cycleDone(input);
+        });
     } while (cycleAgain_);
 }
 
