@@ -193,8 +193,9 @@ QRect TallyGrid::cellRect(int col, int row) const {
 
 QRect TallyGrid::selectionBounds() const {
     QRect bounds;
-    for (const QModelIndex& index : selectionModel()->selectedIndexes())
-        bounds |= QRect(index.column(), index.row(), 1, 1);
+    // From the ranges, not cell by cell: a whole table selected is millions of cells.
+    for (const QItemSelectionRange& range : selectionModel()->selection())
+        bounds |= QRect(QPoint(range.left(), range.top()), QPoint(range.right(), range.bottom()));
     return bounds;
 }
 

@@ -231,16 +231,22 @@ void TestUsability::enterInField_confirms() {
 void TestUsability::copy_showsSelfHidingNote_data() {
     QTest::addColumn<QRect>("first");   // model cells: x column, y row
     QTest::addColumn<QRect>("second");  // added to the selection; may be empty
+    QTest::addColumn<QRect>("less");    // then taken out of it; may be empty
     QTest::addColumn<QString>("note");
-    QTest::newRow("one cell") << QRect(1, 0, 1, 1) << QRect() << "已复制 1 行 × 1 列";
-    QTest::newRow("a block") << QRect(0, 0, 3, 2) << QRect() << "已复制 2 行 × 3 列";
+    QTest::newRow("one cell") << QRect(1, 0, 1, 1) << QRect() << QRect() << "已复制 1 行 × 1 列";
+    QTest::newRow("a block") << QRect(0, 0, 3, 2) << QRect() << QRect() << "已复制 2 行 × 3 列";
     QTest::newRow("two cells apart, their bounding rectangle")
-        << QRect(0, 0, 1, 1) << QRect(3, 2, 1, 1) << "已复制 3 行 × 4 列";
+        << QRect(0, 0, 1, 1) << QRect(3, 2, 1, 1) << QRect() << "已复制 3 行 × 4 列";
+    QTest::newRow("a block less a corner: still its rectangle")
+        << QRect(0, 0, 3, 2) << QRect() << QRect(2, 1, 1, 1) << "已复制 2 行 × 3 列";
+    QTest::newRow("a block less its last column")
+        << QRect(0, 0, 3, 2) << QRect() << QRect(2, 0, 1, 2) << "已复制 2 行 × 2 列";
 }
 
 void TestUsability::copy_showsSelfHidingNote() {
     QFETCH(QRect, first);
     QFETCH(QRect, second);
+    QFETCH(QRect, less);
     QFETCH(QString, note);
     MainFixture f;
     f.data.write("set.ini", kSettings10);
@@ -257,6 +263,7 @@ void TestUsability::copy_showsSelfHidingNote() {
     grid->selectionModel()->select(cells(first), QItemSelectionModel::ClearAndSelect);
     if (!second.isNull())
         grid->selectionModel()->select(cells(second), QItemSelectionModel::Select);
+    if (!less.isNull()) grid->selectionModel()->select(cells(less), QItemSelectionModel::Deselect);
     grid->setFocus();
     QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), grid->selectedText());
