@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <functional>
 #include <string>
@@ -28,6 +29,7 @@ inline std::string runInChildWithin(unsigned seconds, const std::function<bool()
     }
     int status = 0;
     while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) return "wait failed";
     }
     if (WIFEXITED(status)) return WEXITSTATUS(status) == 0 ? "ok" : "failed";
     if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) return "blocked";
