@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "utf8.h"
+
 namespace ravelo {
 
 namespace {
@@ -10,22 +12,9 @@ namespace {
 constexpr char kLittleMark[] = "\xFF\xFE";
 constexpr char kBigMark[] = "\xFE\xFF";
 
-void putUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+void appendUtf8(std::string& out, std::uint32_t cp) {
+    char bytes[4];
+    out.append(bytes, putUtf8(bytes, cp));
 }
 
 void putUnit(std::string& out, std::uint32_t unit, bool big) {
@@ -101,7 +90,7 @@ IniText decodeIni(std::string bytes) {
                 ++k;
             }
         }
-        putUtf8(result.text, u);
+        appendUtf8(result.text, u);
     }
     return result;
 }

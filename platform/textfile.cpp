@@ -6,6 +6,7 @@
 
 #include "env.h"
 #include "gb18030.h"
+#include "utf8.h"
 
 namespace ravelo {
 
@@ -102,25 +103,6 @@ std::string repairUtf8(const char* data, std::size_t n, std::size_t goodPrefix) 
         sequenceLength(p + i, n - i, bad);
         out += kReplacementUtf8;
         i += bad;
-    }
-    return out;
-}
-
-char* putUtf8(char* out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        *out++ = static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        *out++ = static_cast<char>(0xC0 | (cp >> 6));
-        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        *out++ = static_cast<char>(0xE0 | (cp >> 12));
-        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        *out++ = static_cast<char>(0xF0 | (cp >> 18));
-        *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
     return out;
 }
