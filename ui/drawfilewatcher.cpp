@@ -13,7 +13,7 @@ DrawFileWatcher::DrawFileWatcher(ravelo::Env& env, QObject* parent)
     connect(quiet_, &QTimer::timeout, this, &DrawFileWatcher::settled);
 }
 
-void DrawFileWatcher::follow(const std::filesystem::path& file) {
+void DrawFileWatcher::follow(const std::filesystem::path& file, const ravelo::FileStamp& stamp) {
     if (file != file_) {
         quiet_->stop();
         const QStringList watched = watcher_->files() + watcher_->directories();
@@ -22,7 +22,7 @@ void DrawFileWatcher::follow(const std::filesystem::path& file) {
         if (!file_.empty()) watcher_->addPath(QFileInfo(file_.parent_path()).filePath());
     }
     if (file_.empty()) return;
-    stamp_ = env_.stamp(file_);
+    stamp_ = stamp.exists ? stamp : env_.stamp(file_);
     watchFile();
 }
 

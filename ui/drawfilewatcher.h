@@ -4,7 +4,7 @@
 // It watches the file and its folder, since editors save by writing a new file and
 // renaming it over the old one, which ends a watch on the file itself. A burst ends when
 // no change has come for kQuietMs. Then changed() is emitted only if the file exists and
-// its stamp differs from the one it had when it was last followed or told: a file that
+// its stamp differs from the one it was last followed with or told: a file that
 // vanished (a cycle would create it again, empty), other files of the folder, or the
 // program's own writes tell nothing. A file or folder that cannot be watched (no rights to
 // read the folder, a file system without change notices) leaves the watcher silent.
@@ -26,8 +26,11 @@ public:
 
     DrawFileWatcher(ravelo::Env& env, QObject* parent = nullptr);
 
-    // Follows this file from now on, as it is now; an empty path follows nothing.
-    void follow(const std::filesystem::path& file);
+    // Follows this file from now on, as it was when `stamp` was taken: before the table
+    // read it, so that a change made while it was read is told. A stamp of a file that
+    // did not exist yet (the cycle makes a missing one) is taken again now. An empty path
+    // follows nothing.
+    void follow(const std::filesystem::path& file, const ravelo::FileStamp& stamp);
 
 signals:
     void changed();

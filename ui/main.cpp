@@ -304,6 +304,11 @@ void Tmain_::Button1Click() {
         input.aText = LabeledEdit2->text().toStdString();
         input.bText = LabeledEdit3->text().toStdString();
         input.order = RButton1->isChecked() ? ravelo::Order::Sequential : ravelo::Order::Interval;
+        const std::filesystem::path drawFile = drawFileOf(input.xText);
+        // Taken before the cycle reads the file, so that a save landing during the read
+        // differs from it and is followed.
+        const ravelo::FileStamp before =
+            drawFile.empty() ? ravelo::FileStamp() : env_.stamp(drawFile);
         reportErrors(this, [&] {
             if (!settings_) return;
             tally_.setWidth(width());
@@ -312,20 +317,18 @@ void Tmain_::Button1Click() {
         // Whatever the cycle left, the watch and the charts follow it; they allocate, and
         // nothing may escape into the event loop.
         reportErrors(this, [&] {
-            followDrawFile(input.xText);
+            drawFile_->follow(drawFile, before);
             charts_->cycleDone(input);
         });
     } while (cycleAgain_);
 }
 
-void Tmain_::followDrawFile(const std::string& xText) {
-    std::filesystem::path shown;
+std::filesystem::path Tmain_::drawFileOf(const std::string& xText) const {
     try {
-        shown = ravelo::drawFilePath(dataFolder_, xText);
+        return ravelo::drawFilePath(dataFolder_, xText);
     } catch (const std::exception&) {
-        // A text that names no file of the folder: the cycle has said so.
+        return {};  // a text that names no file of the folder: the cycle says so
     }
-    drawFile_->follow(shown);
 }
 
 void Tmain_::drawFileChanged() {

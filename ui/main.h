@@ -67,8 +67,9 @@ private:
     void FormCreate();
     void FormResize();
     void FormDestroy();
-    // The table follows the draw file of the X text it was last confirmed with.
-    void followDrawFile(const std::string& xText);
+    // The draw file an X text names; empty when it names none. The table follows the one
+    // it was last confirmed with.
+    std::filesystem::path drawFileOf(const std::string& xText) const;
     void drawFileChanged();
     // True when the key is dropped.
     bool LabeledEdit1KeyPress(const QLineEdit& sender, const QKeyEvent& key) const;

@@ -9,8 +9,10 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <fstream>
 
 #include "drawfilewatcher.h"
+#include "fakeenv.h"
 #include "ordinaryuser.h"
 #include "uitest.h"
 
@@ -23,6 +25,7 @@ private slots:
     void unwatchableFolder_showsNothing_fileStillFollowed();
     void changes_runOneCycle_data();
     void changes_runOneCycle();
+    void saveDuringTheLoad_isFollowed();
     void rejectedLayout_isNotWarnedAgainOnEachSave();
     void scrollPosition_isKeptUnlessAtTheNewest_data();
     void scrollPosition_isKeptUnlessAtTheNewest();
@@ -50,6 +53,20 @@ void saveByRename(const DataFolder& data, const QString& name, const QByteArray&
                             QFileInfo(data.file(name)).filesystemFilePath(), failed);
     QVERIFY2(!failed, failed.message().c_str());
 }
+
+// The system's Env, but the next read of a draw file is followed at once by a save of
+// `next` over it, as an editor's save may land while the cycle reads.
+struct SaveAfterRead : ravelo::testing::FakeEnv {
+    QByteArray next;
+    ravelo::FileBytes readFile(const std::filesystem::path& path) override {
+        ravelo::FileBytes read = FakeEnv::readFile(path);
+        if (!next.isEmpty() && path.extension() == ".dat") {
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << next.toStdString();
+            next.clear();
+        }
+        return read;
+    }
+};
 
 // The loads of the draw file from now on: each one makes the newest draw current.
 struct CycleCount {
@@ -157,6 +174,27 @@ void TestFollow::changes_runOneCycle() {
     QCOMPARE(rowCount(window), rows);
     QVERIFY(f.watcher.boxes.empty());
     if (change == "remove") QVERIFY(!f.data.exists("10.dat"));
+}
+
+void TestFollow::saveDuringTheLoad_isFollowed() {
+    DataFolder data;
+    BoxWatcher watcher;
+    SaveAfterRead env;
+    data.write("set.ini", kSettings10);
+    data.write("10.dat", kDraws10);
+    Tmain_ window(env, data.fsPath());
+    window.resize(900, 500);
+    window.show();
+    QTRY_COMPARE(rowCount(window), 6);
+    QTest::qWait(kSettleMs);
+
+    // The save noticed is read, and another lands right behind that read.
+    const QByteArray four = QByteArray("2024004 10\r\n") + kDraws10;
+    env.next = QByteArray("2024005 03\r\n") + four;
+    data.write("10.dat", four);
+    QTRY_COMPARE(rowCount(window), 8);
+    QVERIFY(env.next.isEmpty());
+    QVERIFY(watcher.boxes.empty());
 }
 
 void TestFollow::rejectedLayout_isNotWarnedAgainOnEachSave() {
