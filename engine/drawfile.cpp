@@ -2,20 +2,20 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <charconv>
 #include <climits>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string_view>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "env.h"
 #include "errors.h"
 #include "intconv.h"
+#include "parallel.h"
 #include "tally.h"
 #include "tallyrows.h"
 #include "textfile.h"
@@ -69,52 +69,60 @@ private:
 };
 
 // Gives each distinct number text a small id, so that the hit test runs once per
-// distinct text and load instead of once per draw and group.
+// distinct text and load instead of once per draw and group. Two ASCII digits, nearly
+// every number, are their own id (their value), so that lines can be looked at by
+// several threads with nothing shared; other texts get ids from 100 on, one at a time.
 class NumberIds {
 public:
     // What an id costs beyond the direct table: its map node, its view and its code.
     static constexpr std::uint64_t kBytesPerId = 64 + 16 + 4;
+    static constexpr std::uint32_t kDigitIds = 100;
+    static constexpr std::uint32_t kOther = ~std::uint32_t{0};
 
-    int idOf(std::string_view number) {
-        // Nearly always two ASCII digits: a direct table.
-        if (number.size() == 2 && isDigit(number[0]) && isDigit(number[1])) {
-            int& id = digitIds_[(number[0] - '0') * 10 + (number[1] - '0')];
-            if (id < 0) id = add(number);
-            return id;
-        }
+    // The number's own id when it is two ASCII digits, otherwise kOther.
+    static std::uint32_t digitId(std::string_view number) {
+        if (number.size() == 2 && isDigit(number[0]) && isDigit(number[1]))
+            return static_cast<std::uint32_t>((number[0] - '0') * 10 + (number[1] - '0'));
+        return kOther;
+    }
+
+    NumberIds() : texts_(kDigitIds) {}
+    // A digit id seen in the file; ids never seen keep an empty text.
+    void addDigits(std::uint32_t id) {
+        texts_[id] = std::string_view(kDigitTexts + 2 * id, 2);
+        ++used_;
+    }
+    std::uint32_t idOf(std::string_view number) {
         auto [it, inserted] = otherIds_.try_emplace(number, 0);
-        if (inserted) it->second = add(number);
+        if (inserted) {
+            texts_.push_back(number);
+            it->second = static_cast<std::uint32_t>(texts_.size() - 1);
+            ++used_;
+        }
         return it->second;
     }
     const std::vector<std::string_view>& texts() const { return texts_; }
+    std::size_t used() const { return used_; }  // distinct numbers in the file
 
 private:
     static bool isDigit(char c) { return c >= '0' && c <= '9'; }
-    int add(std::string_view number) {
-        texts_.push_back(number);
-        return static_cast<int>(texts_.size() - 1);
-    }
-    std::array<int, 100> digitIds_ = filled();
-    static std::array<int, 100> filled() {
-        std::array<int, 100> ids{};
-        ids.fill(-1);
-        return ids;
-    }
-    std::unordered_map<std::string_view, int> otherIds_;
+    static constexpr const char* kDigitTexts =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    std::unordered_map<std::string_view, std::uint32_t> otherIds_;
     std::vector<std::string_view> texts_;
+    std::size_t used_ = 0;
 };
 
-// Up to this many threads tally the group columns; below kParallelCells cells in all
-// the threads would cost more than they save.
+// Up to this many threads look at the lines and write the columns; below kParallelCells
+// cells in all the threads would cost more than they save.
 constexpr unsigned kMaxThreads = 8;
 constexpr std::uint64_t kParallelCells = 200000;
 
-unsigned threadsFor(unsigned wanted, int columns, std::uint64_t cells) {
-    if (wanted == 0) {
-        wanted = std::thread::hardware_concurrency();
-        if (wanted == 0) wanted = 1;
-        if (cells < kParallelCells) wanted = 1;
-    }
+// `wanted` 0: as many as the process may run on (`usable`), one for a small table.
+unsigned threadsFor(unsigned wanted, unsigned usable, int columns, std::uint64_t cells) {
+    if (wanted == 0) wanted = cells < kParallelCells ? 1 : usable;
     wanted = std::min(wanted, kMaxThreads);
     return std::max(1u, std::min(wanted, static_cast<unsigned>(std::max(columns, 1))));
 }
@@ -129,45 +137,93 @@ std::optional<std::uint32_t> unlessSentinel(std::uint32_t code) {
     return code == kNeedsPool ? std::nullopt : std::optional<std::uint32_t>(code);
 }
 
+// What one share of the lines found, for adding up afterwards.
+struct LineShare {
+    std::size_t pooledIssues = 0;
+    std::uint64_t pooledBytes = 0;
+    bool otherNumbers = false;  // a number that is not two ASCII digits
+    std::array<bool, NumberIds::kDigitIds> digits{};
+};
+
 // Every row below the header, written in bulk: issue and number per draw, the miss
 // counts column by column, the statistics row and the footer. Everything that can fail
 // (memory above all) comes before the first change of the table.
 void fillDraws(const std::vector<std::string_view>& lines, int a, Ttally& tally, LoadBudget& budget,
-               unsigned threadsWanted) {
+               unsigned threadsWanted, unsigned usable) {
     const int n = static_cast<int>(lines.size());
     const int cols = tally.colCount();
     // Groups at or beyond the column count (after a rejected layout) store nothing and
     // so are not counted at all; group columns beyond A stay empty and count no hits.
     const int groups = std::clamp(a, 0, std::max(cols - 2, 0));
-    const unsigned threads = threadsFor(
-        threadsWanted, groups, static_cast<std::uint64_t>(n) * static_cast<unsigned>(groups));
+    const unsigned threads =
+        threadsFor(threadsWanted, usable, groups,
+                   static_cast<std::uint64_t>(n) * static_cast<unsigned>(groups));
 
     // Per-line data: the number's id and the issue's code, row k holding line n - k.
     const std::uint64_t perLine = 2 * sizeof(std::uint32_t);
-    budget.acquireTally(static_cast<std::uint64_t>(n + 1) * perLine, lines.size());
-    NumberIds ids;
-    std::vector<std::uint32_t> rowNumber(n + 1, 0);
-    std::vector<std::uint32_t> issueCode(cols > 0 ? n + 1 : 0, 0);
-    std::size_t pooledTexts = 0;
-    std::uint64_t pooledBytes = 0;
-    for (int k = 1; k <= n; ++k) {
-        const std::string_view line = lines[n - k];
-        rowNumber[k] = static_cast<std::uint32_t>(ids.idOf(utf8Mid(line, 8, 2)));
-        if (cols > 0) {
-            const std::string_view issue = utf8Mid(line, 0, 7);
-            issueCode[k] = codeOrSentinel(issue);
-            if (issueCode[k] == kNeedsPool) {
-                ++pooledTexts;
-                pooledBytes += Ttally::pooledBytes(issue);
+    budget.acquireTally(static_cast<std::uint64_t>(n + 1) * perLine + threads * sizeof(LineShare),
+                        lines.size());
+    // Left unset here: the shares below set every row, each its own, so the pages are
+    // first touched by the threads that fill them.
+    const std::unique_ptr<std::uint32_t[]> rowNumber(new std::uint32_t[n + 1]);
+    const std::unique_ptr<std::uint32_t[]> issueCode(new std::uint32_t[cols > 0 ? n + 1 : 1]);
+    rowNumber[0] = issueCode[0] = 0;
+    std::vector<LineShare> shares(threads);
+    // The lines in one share per thread; a share is a run of rows.
+    runOnThreads(threads, static_cast<int>(threads), [&](int i, unsigned) {
+        LineShare& share = shares[i];
+        const int from = 1 + static_cast<int>(static_cast<std::int64_t>(n) * i / threads);
+        const int to = 1 + static_cast<int>(static_cast<std::int64_t>(n) * (i + 1) / threads);
+        for (int k = from; k < to; ++k) {
+            const std::string_view line = lines[n - k];
+            const std::uint32_t id = NumberIds::digitId(utf8Mid(line, 8, 2));
+            rowNumber[k] = id;
+            if (id == NumberIds::kOther) {
+                share.otherNumbers = true;
+            } else {
+                share.digits[id] = true;
+            }
+            if (cols > 0) {
+                const std::string_view issue = utf8Mid(line, 0, 7);
+                issueCode[k] = codeOrSentinel(issue);
+                if (issueCode[k] == kNeedsPool) {
+                    ++share.pooledIssues;
+                    share.pooledBytes += Ttally::pooledBytes(issue);
+                }
             }
         }
+    });
+    NumberIds ids;
+    std::size_t pooledIssues = 0;
+    std::uint64_t pooledBytes = 0;
+    bool otherNumbers = false;
+    for (std::uint32_t id = 0; id < NumberIds::kDigitIds; ++id) {
+        if (std::any_of(shares.begin(), shares.end(),
+                        [id](const LineShare& share) { return share.digits[id]; }))
+            ids.addDigits(id);
+    }
+    for (const LineShare& share : shares) {
+        pooledIssues += share.pooledIssues;
+        pooledBytes += share.pooledBytes;
+        otherNumbers = otherNumbers || share.otherNumbers;
+    }
+    // The rare other numbers, in row order so that their ids come out alike every time.
+    if (otherNumbers) {
+        for (int k = 1; k <= n; ++k)
+            if (rowNumber[k] == NumberIds::kOther)
+                rowNumber[k] = ids.idOf(utf8Mid(lines[n - k], 8, 2));
     }
     const std::vector<std::string_view>& numbers = ids.texts();
-    budget.acquireTally(numbers.size() * NumberIds::kBytesPerId, lines.size());
+    budget.acquireTally(ids.used() * NumberIds::kBytesPerId, lines.size());
     std::vector<std::uint32_t> numberCode(numbers.size());
-    for (std::size_t id = 0; id < numbers.size(); ++id)
+    bool pooledNumbers = false;
+    for (std::size_t id = 0; id < numbers.size(); ++id) {
         numberCode[id] = codeOrSentinel(numbers[id]);
-    if (cols > 1) {
+        pooledNumbers = pooledNumbers || numberCode[id] == kNeedsPool;
+    }
+    pooledNumbers = pooledNumbers && cols > 1;
+    std::size_t pooledTexts = pooledIssues;
+    if (pooledNumbers) {
         for (int k = 1; k <= n; ++k) {
             if (numberCode[rowNumber[k]] != kNeedsPool) continue;
             ++pooledTexts;
@@ -193,11 +249,11 @@ void fillDraws(const std::vector<std::string_view>& lines, int a, Ttally& tally,
 
     TallyRows rows(tally, n + 3, pooledTexts + 1);
     // Staged in the order the writing below takes them.
-    if (cols > 0) {
+    if (pooledIssues > 0) {
         for (int k = 1; k <= n; ++k)
             if (issueCode[k] == kNeedsPool) rows.stage(utf8Mid(lines[n - k], 0, 7));
     }
-    if (cols > 1) {
+    if (pooledNumbers) {
         for (int k = 1; k <= n; ++k)
             if (numberCode[rowNumber[k]] == kNeedsPool) rows.stage(numbers[rowNumber[k]]);
     }
@@ -208,14 +264,18 @@ void fillDraws(const std::vector<std::string_view>& lines, int a, Ttally& tally,
 
     // From here on nothing fails.
     rows.begin();
-    if (cols > 0) {
-        TallyRows::Column issues = rows.column(0);
-        for (int k = 1; k <= n; ++k) issues.putCode(k, unlessSentinel(issueCode[k]));
-    }
-    if (cols > 1) {
-        TallyRows::Column column = rows.column(1);
-        for (int k = 1; k <= n; ++k) column.putCode(k, unlessSentinel(numberCode[rowNumber[k]]));
-    }
+    // The issue and number columns, in this order: they take the staged texts in turn.
+    auto writeDraws = [&] {
+        if (cols > 0) {
+            TallyRows::Column issues = rows.column(0);
+            for (int k = 1; k <= n; ++k) issues.putCode(k, unlessSentinel(issueCode[k]));
+        }
+        if (cols > 1) {
+            TallyRows::Column column = rows.column(1);
+            for (int k = 1; k <= n; ++k)
+                column.putCode(k, unlessSentinel(numberCode[rowNumber[k]]));
+        }
+    };
 
     const int first = std::max(1, n - (kStatisticsDraws - 1));
     // One group column; each column is written by one thread only, and only with
@@ -233,9 +293,13 @@ void fillDraws(const std::vector<std::string_view>& lines, int a, Ttally& tally,
                     !numbers[id].empty() && headerText.find(numbers[id]) != std::string::npos;
                 missMask[id] = hit ? 0u : ~0u;
             }
+            // Locals, so that the stores into the column are not taken to change them.
+            const std::uint32_t* const row = rowNumber.get();
+            const unsigned* const mask = missMask.data();
+            const int last = n;
             std::uint32_t misses = 0;
-            for (int k = 1; k <= n; ++k) {
-                misses = (misses + 1) & missMask[rowNumber[k]];
+            for (int k = 1; k <= last; ++k) {
+                misses = (misses + 1) & mask[row[k]];
                 column.putCount(k, misses);
             }
             for (int k = first; k <= n; ++k) recentHits += missMask[rowNumber[k]] == 0;
@@ -244,20 +308,14 @@ void fillDraws(const std::vector<std::string_view>& lines, int a, Ttally& tally,
         }
         column.putCount(n + 1, recentHits);
     };
-    std::atomic<int> nextColumn{2};
-    auto worker = [&](std::vector<unsigned>& missMask) {
-        for (int c = nextColumn++; c < cols; c = nextColumn++) tallyColumn(c, missMask);
-    };
-    std::vector<std::thread> helpers;
-    for (unsigned t = 1; t < threads; ++t) {
-        try {
-            helpers.emplace_back(worker, std::ref(missMasks[t]));
-        } catch (...) {
-            break;  // no thread to be had: the rest is done on this one
+    // Task 0 is the issue and number columns, task t the column t + 1.
+    runOnThreads(threads, std::max(cols - 1, 1), [&](int task, unsigned slot) {
+        if (task == 0) {
+            writeDraws();
+        } else {
+            tallyColumn(task + 1, missMasks[slot]);
         }
-    }
-    worker(missMasks[0]);
-    for (std::thread& helper : helpers) helper.join();
+    });
 
     if (cols > 0) rows.column(0).putCode(n + 1, std::nullopt);  // the statistics title
     if (cols > 1) rows.column(1).put(n + 1, {});
@@ -286,13 +344,14 @@ void loaddata(Env& env, const std::filesystem::path& drawFile, const std::string
               Ttally& tally, unsigned threads) {
     try {
         LoadBudget budget(drawFile, env.availableMemory());
-        const TextLines file = readTextLines(env, drawFile, &budget);
+        const unsigned usable = threads == 0 ? env.usableProcessors() : threads;
+        const TextLines file = readTextLines(env, drawFile, &budget, std::min(usable, kMaxThreads));
         if (file.lines.size() > static_cast<std::size_t>(INT_MAX - 3)) throw std::bad_alloc();
 
         const std::optional<int> a = file.lines.empty() ? std::nullopt : tryStrToInt(aText);
         if (a) {
             TallyUpdate update(tally);
-            fillDraws(file.lines, *a, tally, budget, threads);
+            fillDraws(file.lines, *a, tally, budget, threads, usable);
             tally.setCurrentRow(tally.rowCount() - 1);
             return;
         }

@@ -34,8 +34,9 @@ std::filesystem::path drawFilePath(const std::filesystem::path& dataFolder,
 // views, the table's growth (4 bytes a cell), the long texts (a non-ASCII issue) and the
 // per-line data; all of it before the table changes, so a refused load changes nothing.
 //
-// The group columns are tallied by up to `threads` threads, 0 meaning as many as the
-// machine has (at most 8, and one for a small table); the table is the same for any count.
+// The lines are looked at and the columns written by up to `threads` threads, 0 meaning
+// as many as the Env says the process may run on (at most 8, and one for a small table);
+// the table is the same for any count.
 void loaddata(Env& env, const std::filesystem::path& drawFile, const std::string& aText,
               Ttally& tally, unsigned threads = 0);
 

@@ -81,6 +81,10 @@ public:
     // The memory free for a load in bytes, or nothing when the system does not tell.
     virtual std::optional<std::uint64_t> availableMemory() = 0;
 
+    // How many processors this process may run on (its affinity mask), at least 1.
+    // std::thread::hardware_concurrency counts the machine's, also under taskset.
+    virtual unsigned usableProcessors() = 0;
+
     // The folder holding the running executable, in the system's own form, or nothing
     // when it cannot be found.
     virtual std::optional<std::filesystem::path> executableFolder() = 0;

@@ -2,6 +2,7 @@
 // cgroup limits).
 #include <dirent.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -422,6 +423,18 @@ public:
             self ? cgroupMemoryRoom(*self, "/sys/fs/cgroup") : std::nullopt;
         if (machine && group) return std::min(*machine, *group);
         return machine ? machine : group;
+    }
+
+    unsigned usableProcessors() override {
+        // A fixed set is enough for up to 1024 processors; past that the call fails and
+        // the machine's count stands in.
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        if (::sched_getaffinity(0, sizeof set, &set) == 0) {
+            const int count = CPU_COUNT(&set);
+            if (count > 0) return static_cast<unsigned>(count);
+        }
+        return std::max(1u, std::thread::hardware_concurrency());
     }
 
     std::optional<fs::path> executableFolder() override {

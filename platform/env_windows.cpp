@@ -366,6 +366,20 @@ public:
         return status.ullAvailPhys;
     }
 
+    unsigned usableProcessors() override {
+        // The process mask covers its own processor group; a process spread over several
+        // groups reports none and is given the count of all active processors.
+        DWORD_PTR process = 0;
+        DWORD_PTR system = 0;
+        if (::GetProcessAffinityMask(::GetCurrentProcess(), &process, &system) && process != 0) {
+            unsigned count = 0;
+            for (; process != 0; process &= process - 1) ++count;
+            return count;
+        }
+        const DWORD active = ::GetActiveProcessorCount(ALL_PROCESSOR_GROUPS);
+        return active > 0 ? static_cast<unsigned>(active) : 1u;
+    }
+
     std::optional<fs::path> executableFolder() override {
         std::wstring buffer(MAX_PATH, L'\0');
         for (;;) {

@@ -1,11 +1,14 @@
 #include "textfile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "env.h"
 #include "gb18030.h"
+#include "parallel.h"
 #include "utf8.h"
 
 namespace ravelo {
@@ -200,11 +203,82 @@ bool isAscii(const char* p, std::size_t n) {
     return (high & 0x8080808080808080ULL) == 0;
 }
 
+// Hands each line of [p, end) to put, which returns false to stop early (then so does
+// this). The next CR and LF are found with memchr and remembered until passed, so each
+// byte is scanned at most once per kind even in files that mix the two.
+template <class Put>
+bool eachLine(const char* p, const char* const end, const Put& put) {
+    const char* nextLf = findEnd(p, end, '\n');
+    const char* nextCr = findEnd(p, end, '\r');
+    while (p < end) {
+        if (nextLf < p) nextLf = findEnd(p, end, '\n');
+        if (nextCr < p) nextCr = findEnd(p, end, '\r');
+        const char* brk = nextLf < nextCr ? nextLf : nextCr;
+        if (!put(std::string_view(p, static_cast<std::size_t>(brk - p)))) return false;
+        if (brk == end) break;
+        p = brk + 1;
+        if (*brk == '\r' && p < end && *p == '\n') ++p;
+    }
+    return true;
+}
+
+// Below this many bytes a share, more threads would cost more than they save.
+constexpr std::size_t kShareBytes = 1 << 20;
+
+// The lines of a large text cut by several threads, each a share that starts just after
+// an LF (a line starts there whatever the break), each share's lines written straight to
+// their place. The places assume one line per LF (and one for a last line without); a
+// share that finds other lines (a lone CR) makes the whole fail, giving nothing.
+std::optional<std::vector<std::string_view>> splitInShares(std::string_view text,
+                                                           MemoryLedger* ledger, unsigned parts) {
+    const char* const base = text.data();
+    const char* const end = base + text.size();
+    std::vector<const char*> cuts(parts + 1, end);
+    cuts[0] = base;
+    for (unsigned i = 1; i < parts; ++i) {
+        const char* from = std::max(cuts[i - 1], base + text.size() / parts * i);
+        const char* lf = findEnd(from, end, '\n');
+        cuts[i] = lf == end ? end : lf + 1;
+    }
+    while (parts > 1 && cuts[parts - 1] == end) --parts;  // no shares that are empty
+    cuts.resize(parts + 1);
+    std::vector<std::size_t> first(parts + 1, 0);  // share i's lines start at first[i]
+    runOnThreads(parts, static_cast<int>(parts),
+                 [&](int i, unsigned) { first[i + 1] = countByte(cuts[i], cuts[i + 1], '\n'); });
+    for (unsigned i = 0; i < parts; ++i) first[i + 1] += first[i];
+    if (text.back() != '\n') ++first[parts];  // the last line, without an LF
+    const std::size_t total = first[parts];
+    acquire(ledger, total * sizeof(std::string_view), Use::LineViews);
+    std::vector<std::string_view> lines(total);
+    std::atomic<bool> fits{true};
+    runOnThreads(parts, static_cast<int>(parts), [&](int i, unsigned) {
+        std::size_t at = first[i];
+        const std::size_t stop = first[i + 1];
+        const bool whole = eachLine(cuts[i], cuts[i + 1], [&](std::string_view line) {
+            if (at == stop) return false;
+            lines[at++] = line;
+            return true;
+        });
+        if (!whole || at != stop) fits = false;
+    });
+    if (fits) return lines;
+    release(ledger, total * sizeof(std::string_view));
+    return std::nullopt;
+}
+
 }  // namespace
 
-std::vector<std::string_view> splitLines(std::string_view text, MemoryLedger* ledger) {
+std::vector<std::string_view> splitLines(std::string_view text, MemoryLedger* ledger,
+                                         unsigned threads) {
     std::vector<std::string_view> lines;
     if (text.empty()) return lines;
+    const unsigned parts =
+        static_cast<unsigned>(std::min<std::size_t>(threads, text.size() / kShareBytes));
+    if (parts > 1) {
+        if (std::optional<std::vector<std::string_view>> shared =
+                splitInShares(text, ledger, parts))
+            return std::move(*shared);
+    }
 
     const char* p = text.data();
     const char* const end = p + text.size();
@@ -213,35 +287,26 @@ std::vector<std::string_view> splitLines(std::string_view text, MemoryLedger* le
     if (breaks == 0) breaks = countByte(p, end, '\r');
     acquire(ledger, (breaks + 1) * sizeof(std::string_view), Use::LineViews);
     lines.reserve(breaks + 1);
-
-    // The next CR and LF are found with memchr and remembered until passed, so each byte
-    // is scanned at most once per kind even in files that mix the two.
-    const char* nextLf = findEnd(p, end, '\n');
-    const char* nextCr = findEnd(p, end, '\r');
-    while (p < end) {
-        if (nextLf < p) nextLf = findEnd(p, end, '\n');
-        if (nextCr < p) nextCr = findEnd(p, end, '\r');
-        const char* brk = nextLf < nextCr ? nextLf : nextCr;
-        lines.emplace_back(p, static_cast<std::size_t>(brk - p));
-        if (brk == end) break;
-        p = brk + 1;
-        if (*brk == '\r' && p < end && *p == '\n') ++p;
-    }
+    eachLine(p, end, [&](std::string_view line) {
+        lines.push_back(line);
+        return true;
+    });
     return lines;
 }
 
-TextLines decodeTextLines(std::string bytes, MemoryLedger* ledger) {
+TextLines decodeTextLines(std::string bytes, MemoryLedger* ledger, unsigned threads) {
     TextLines result;
     result.text = std::move(bytes);
     decodeInPlace(result.text, ledger);
     // The views must survive moving the result; a short string kept in place inside the
     // object would move with it, so make sure the text lives on the heap.
     if (result.text.capacity() < 64) result.text.reserve(64);
-    result.lines = splitLines(result.text, ledger);
+    result.lines = splitLines(result.text, ledger, threads);
     return result;
 }
 
-TextLines readTextLines(Env& env, const std::filesystem::path& path, MemoryLedger* ledger) {
+TextLines readTextLines(Env& env, const std::filesystem::path& path, MemoryLedger* ledger,
+                        unsigned threads) {
     // The ledger hears of the file's size before the read takes it. The Env reads no more
     // than the file held when opened; one that grew since it was sized is counted after.
     const FileStamp stamp = env.stamp(path);
@@ -249,7 +314,7 @@ TextLines readTextLines(Env& env, const std::filesystem::path& path, MemoryLedge
     acquire(ledger, expected, Use::FileBytes);
     std::string bytes = env.readFile(path).bytes;
     if (bytes.size() > expected) acquire(ledger, bytes.size() - expected, Use::FileBytes);
-    return decodeTextLines(std::move(bytes), ledger);
+    return decodeTextLines(std::move(bytes), ledger, threads);
 }
 
 std::string_view utf8Mid(std::string_view text, std::size_t first, std::size_t count) {

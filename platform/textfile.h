@@ -42,14 +42,16 @@ class Env;
 
 // The file as the Env reads it: a regular file, up to its size at open. Throws
 // FileOpenError when the file is missing, is not a regular file or cannot be read.
-TextLines readTextLines(Env& env, const std::filesystem::path& path,
-                        MemoryLedger* ledger = nullptr);
+// A large file is cut into lines by up to `threads` threads; the lines are the same.
+TextLines readTextLines(Env& env, const std::filesystem::path& path, MemoryLedger* ledger = nullptr,
+                        unsigned threads = 1);
 
 // The decoding and splitting alone, for bytes already in memory.
-TextLines decodeTextLines(std::string bytes, MemoryLedger* ledger = nullptr);
+TextLines decodeTextLines(std::string bytes, MemoryLedger* ledger = nullptr, unsigned threads = 1);
 
 // Splits UTF-8 text into lines by the rules above; the views point into text.
-std::vector<std::string_view> splitLines(std::string_view text, MemoryLedger* ledger = nullptr);
+std::vector<std::string_view> splitLines(std::string_view text, MemoryLedger* ledger = nullptr,
+                                         unsigned threads = 1);
 
 // The first `count` characters (code points) of UTF-8 text starting at character
 // `first` (counted from 0); shorter or empty when the text ends sooner.

@@ -51,6 +51,7 @@ public:
     std::optional<std::uint64_t> availableMemory() override {
         return fakeMemory_ ? freeBytes_ : real_.availableMemory();
     }
+    unsigned usableProcessors() override { return real_.usableProcessors(); }
     std::optional<std::filesystem::path> executableFolder() override {
         return real_.executableFolder();
     }
