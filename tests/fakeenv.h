@@ -25,8 +25,9 @@ public:
     // Every stamp reported is this much older than the file's own times, as though the
     // file had been written that long ago.
     std::int64_t ageNs = 0;
-    int reads = 0;     // readFile calls
-    int replaces = 0;  // replaceFile calls that succeeded
+    std::optional<unsigned> processors;  // what usableProcessors reports (nothing: the system's)
+    int reads = 0;                       // readFile calls
+    int replaces = 0;                    // replaceFile calls that succeeded
 
     FileBytes readFile(const std::filesystem::path& path) override {
         ++reads;
@@ -51,7 +52,7 @@ public:
     std::optional<std::uint64_t> availableMemory() override {
         return fakeMemory_ ? freeBytes_ : real_.availableMemory();
     }
-    unsigned usableProcessors() override { return real_.usableProcessors(); }
+    unsigned usableProcessors() override { return processors.value_or(real_.usableProcessors()); }
     std::optional<std::filesystem::path> executableFolder() override {
         return real_.executableFolder();
     }

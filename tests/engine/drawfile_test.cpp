@@ -8,6 +8,7 @@
 #include "engine/fakes.h"
 #include "env.h"
 #include "errors.h"
+#include "fakeenv.h"
 #include "layout.h"
 #include "tally.h"
 #include "tempdir.h"
@@ -307,6 +308,36 @@ TEST(ParallelTally, givesTheSameTableAsOneThread) {
                     << "round " << round << ", " << threads << " threads"
                     << (over ? ", reload" : "");
             }
+        }
+    }
+}
+
+// With no thread count given, the load takes it from the Env: a large file is looked at
+// and cut into lines by as many threads as the process may use, and the table stays the
+// same, also where a lone CR makes the cut fall back to one thread.
+TEST(ParallelTally, threadsFromTheEnv_giveTheSameTable) {
+    testing::TempDir dir;
+    std::mt19937 random(20261225);
+    for (const bool loneCr : {false, true}) {
+        std::string text = randomDrawFile(random, 260000);  // above 2 MB and 200 000 cells
+        if (loneCr) text.insert(text.size() / 3, "\r2024001 07\r");
+        dir.write("f.dat", text);
+        Rows expected;
+        for (const unsigned processors : {1u, 2u, 5u}) {
+            testing::FakeEnv env;
+            env.processors = processors;
+            Ttally tally;
+            testing::setUpLikeTheMainWindow(tally);
+            testing::RecordingWarnings warnings;
+            testing::RecordingStore store;
+            gridcol({"50", "50", "1", Order::Sequential}, tally, warnings, store);
+            loaddata(env, dir / "f.dat", "50", tally);
+            if (expected.empty()) {
+                expected = testing::snapshot(tally);
+                continue;
+            }
+            ASSERT_EQ(testing::snapshot(tally), expected)
+                << processors << " processors" << (loneCr ? ", lone CR" : "");
         }
     }
 }

@@ -1,6 +1,7 @@
 // The POSIX Env, by what only POSIX has: FIFOs, sockets, links to devices, permission
 // bits, symbolic links, fork and kill, cgroups and file names that are no UTF-8.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -279,6 +280,22 @@ TEST(CgroupMemoryRoom, isTheLeastRoomOverTheGroupAndItsParents) {
 // The folder comes from the executable's own path as bytes: a name in GBK, which is no
 // valid UTF-8, must name the same folder. A copy of this test program run from such a
 // folder checks it with EnvTest.executableFolder_holdsThisTest.
+// Under taskset or a container's CPU set the process may run on fewer processors than
+// the machine has; the count follows the mask.
+TEST_F(EnvPosixTest, usableProcessors_followsTheAffinityMask) {
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    ASSERT_EQ(::sched_getaffinity(0, sizeof mask, &mask), 0);
+    EXPECT_EQ(env.usableProcessors(), static_cast<unsigned>(CPU_COUNT(&mask)));
+    const std::string outcome = testing::runInChildWithin(10, [&] {
+        for (int cpu = 0, kept = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(cpu, &mask) && ++kept > 1) CPU_CLR(cpu, &mask);
+        }
+        return ::sched_setaffinity(0, sizeof mask, &mask) == 0 && env.usableProcessors() == 1;
+    });
+    EXPECT_EQ(outcome, "ok");
+}
+
 TEST_F(EnvPosixTest, executableFolder_keepsANameThatIsNoUtf8) {
     const std::optional<fs::path> self = env.executableFolder();
     ASSERT_TRUE(self.has_value());

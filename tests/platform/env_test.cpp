@@ -185,6 +185,14 @@ TEST_F(EnvTest, availableMemory_isReported) {
     EXPECT_GT(*bytes, 0u);
 }
 
+TEST_F(EnvTest, usableProcessors_atLeastOneAndNoMoreThanTheMachineHas) {
+    const unsigned usable = env.usableProcessors();
+    EXPECT_GE(usable, 1u);
+    if (std::thread::hardware_concurrency() > 0) {
+        EXPECT_LE(usable, std::thread::hardware_concurrency());
+    }
+}
+
 TEST_F(EnvTest, executableFolder_holdsThisTest) {
     const std::optional<fs::path> folder = env.executableFolder();
     ASSERT_TRUE(folder.has_value());

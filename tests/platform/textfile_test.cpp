@@ -73,6 +73,54 @@ TEST(SplitLines, manyLines_allFoundInOrder) {
     EXPECT_EQ(toStrings(splitLines(text)), expected);
 }
 
+// Large texts are cut by several threads in shares; the lines and what the ledger holds
+// for them must not depend on it, also where a lone CR sends the cut back to one thread.
+class ViewLedger : public MemoryLedger {
+public:
+    void acquire(std::uint64_t bytes, Use) override { held += bytes; }
+    void release(std::uint64_t bytes) override { held -= bytes; }
+    std::uint64_t held = 0;
+};
+
+TEST(SplitLines, inShares_sameLinesAsOneThread) {
+    std::mt19937 random(20261224);
+    struct Kind {
+        const char* name;
+        std::vector<std::string> breaks;
+        std::size_t longLine;  // a line this long now and then (none: 0)
+        const char* tail;
+    };
+    const Kind kinds[] = {
+        {"lf", {"\n"}, 0, ""},
+        {"crlfAndLf", {"\r\n", "\n"}, 0, "\r\n"},
+        {"loneCrs", {"\r\n", "\n", "\r"}, 0, "x"},
+        {"emptyLinesAndLfcr", {"\n", "\n\r", "\r\r\n"}, 0, "\r"},
+        {"linesLongerThanAShare", {"\n"}, 3 << 20, "y"},
+    };
+    for (const Kind& kind : kinds) {
+        std::string text;
+        while (text.size() < (5u << 20)) {
+            text += random() % 500 == 0 && kind.longLine ? std::string(kind.longLine, 'z')
+                                                         : std::to_string(random() % 100000);
+            text += kind.breaks[random() % kind.breaks.size()];
+        }
+        text += kind.tail;
+        ViewLedger oneLedger;
+        const std::vector<std::string_view> one = splitLines(text, &oneLedger, 1);
+        for (const unsigned threads : {2u, 3u, 8u}) {
+            ViewLedger ledger;
+            const std::vector<std::string_view> lines = splitLines(text, &ledger, threads);
+            ASSERT_EQ(lines, one) << kind.name << ", " << threads << " threads";
+            // Cut in shares, the views are counted exactly; cut by one thread after all,
+            // as one thread counts them.
+            const std::uint64_t exact = lines.capacity() * sizeof(std::string_view);
+            EXPECT_TRUE(ledger.held == exact || ledger.held == oneLedger.held)
+                << kind.name << ": " << ledger.held;
+            EXPECT_LE(ledger.held, oneLedger.held) << kind.name;
+        }
+    }
+}
+
 // ---- decoding ----
 
 struct DecodeCase {
