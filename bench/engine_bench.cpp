@@ -455,8 +455,8 @@ void printSummary(const bench::SummaryReporter& reporter) {
     }
     const double oneThread = seconds(kOneThreadName);
     if (oneThread > 0 && floor > 0)
-        std::printf("    (the same with one thread tallying: %.1f ms, %.2f x floor)\n",
-                    oneThread * 1e3, oneThread / floor);
+        std::printf("    (the same on one thread: %.1f ms, %.2f x floor)\n", oneThread * 1e3,
+                    oneThread / floor);
     const double firstLoad = seconds(kFirstName);
     const double coldFloor = seconds(kColdFloorName);
     if (firstLoad > 0 && coldFloor > 0)
