@@ -288,6 +288,13 @@ std::vector<std::string_view> splitLines(std::string_view text, MemoryLedger* le
     acquire(ledger, (breaks + 1) * sizeof(std::string_view), Use::LineViews);
     lines.reserve(breaks + 1);
     eachLine(p, end, [&](std::string_view line) {
+        if (lines.size() == lines.capacity()) {
+            // Lone CRs between the LFs: more lines than counted. The larger block is
+            // counted before it is taken (the one it replaces stays counted).
+            const std::size_t more = lines.capacity() * 2;
+            acquire(ledger, more * sizeof(std::string_view), Use::LineViews);
+            lines.reserve(more);
+        }
         lines.push_back(line);
         return true;
     });

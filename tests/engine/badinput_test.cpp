@@ -368,6 +368,9 @@ INSTANTIATE_TEST_SUITE_P(
         // 20 000 bytes, 20 001 line views of 16 bytes, 20 003 rows of 7 cells.
         BoundCase{"blank_lines", std::string(20000, '\n'), 100000,
                   "needs about 1 MB of memory to be read but only 0 MB is free."},
+        // 19 998 lone CRs and a CR LF: 19 999 lines, though the file holds a single LF.
+        BoundCase{"lone_carriage_returns", std::string(19999, '\r') + '\n', 100000,
+                  "needs about 1 MB of memory to be read but only 0 MB is free."},
         BoundCase{"blank_lines_tally", std::string(20000, '\n'), 400000,
                   "holds 20000 draws; tallying them needs about 1 MB but only 0 MB of memory is "
                   "free."},
