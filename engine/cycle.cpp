@@ -1,6 +1,5 @@
 #include "cycle.h"
 
-#include <algorithm>
 #include <chrono>
 
 #include "drawfile.h"
@@ -27,9 +26,7 @@ bool LoadMemo::current(const std::filesystem::path& drawFile, const FileStamp& s
 
 void LoadMemo::remember(const std::filesystem::path& drawFile, const FileStamp& stamp,
                         const CycleInput& input) {
-    const std::int64_t now = clock_ ? clock_() : systemNowNs();
-    const std::int64_t changed = std::max(stamp.mtimeNs, stamp.ctimeNs);
-    valid_ = stamp.exists && stamp.regular && now - changed >= kRacyNs;
+    valid_ = settledAt(stamp, clock_ ? clock_() : systemNowNs());
     drawFile_ = drawFile;
     stamp_ = stamp;
     input_ = input;

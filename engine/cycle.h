@@ -25,7 +25,7 @@ class Ttally;
 // cycle loads again (as git treats a "racily clean" file).
 class LoadMemo {
 public:
-    static constexpr std::int64_t kRacyNs = 2'000'000'000;
+    static constexpr std::int64_t kRacyNs = kStampTickNs;
     using Clock = std::int64_t (*)();  // nanoseconds since 1970
 
     explicit LoadMemo(Clock clock = nullptr) : clock_(clock) {}

@@ -34,6 +34,15 @@ inline bool operator==(const FileStamp& a, const FileStamp& b) {
 }
 inline bool operator!=(const FileStamp& a, const FileStamp& b) { return !(a == b); }
 
+// A write within one tick of the file system's clock can leave a stamp as it was; the
+// coarsest ticks in use (FAT's) are two seconds. So a stamp tells a file's later versions
+// apart only once its newest time is a tick behind `nowNs`; a time ahead of now never is.
+inline constexpr std::int64_t kStampTickNs = 2'000'000'000;
+inline bool settledAt(const FileStamp& stamp, std::int64_t nowNs) {
+    const std::int64_t newest = stamp.mtimeNs > stamp.ctimeNs ? stamp.mtimeNs : stamp.ctimeNs;
+    return stamp.exists && stamp.regular && newest <= nowNs - kStampTickNs;
+}
+
 // A file's bytes with the stamp the file had when it was opened.
 struct FileBytes {
     std::string bytes;

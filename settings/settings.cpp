@@ -1,6 +1,5 @@
 #include "settings.h"
 
-#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -49,13 +48,9 @@ void Settings::storeParameters(const CycleInput& accepted) {
 }
 
 bool Settings::settled(const FileStamp& stamp) const {
-    if (!stamp.exists || !stamp.regular) return false;
-    const std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                 std::chrono::system_clock::now().time_since_epoch())
-                                 .count();
-    // A time ahead of ours is as untrustworthy as a recent one.
-    const std::int64_t newest = std::max(stamp.mtimeNs, stamp.ctimeNs);
-    return newest <= now - kSettledNs;
+    return settledAt(stamp, std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                std::chrono::system_clock::now().time_since_epoch())
+                                .count());
 }
 
 }  // namespace ravelo

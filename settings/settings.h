@@ -35,9 +35,8 @@ public:
 
     const std::filesystem::path& path() const { return ini_.path(); }
 
-    // How old a stamp must be to be trusted: the coarsest file times in use (FAT's) are
-    // two seconds apart.
-    static constexpr std::int64_t kSettledNs = 2'000'000'000;
+    // How old a stamp must be to be trusted.
+    static constexpr std::int64_t kSettledNs = kStampTickNs;
 
 private:
     struct Stored {
