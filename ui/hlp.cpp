@@ -4,6 +4,7 @@
 
 #include "centring.h"
 #include "uifont.h"
+#include "uipalette.h"
 
 Thelp::Thelp(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -12,10 +13,7 @@ Thelp::Thelp(QWidget* parent)
     setWindowTitle(QStringLiteral("帮助"));
     setFixedSize(380, 306);
     setFont(uiFont(12));
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::Base, Qt::white);
-    setPalette(white);
+    setPalette(uiPalette());
     setAutoFillBackground(true);
 
     Memo1 = new QPlainTextEdit(this);

@@ -28,6 +28,7 @@
 #include "settings.h"
 #include "tallygrid.h"
 #include "uifont.h"
+#include "uipalette.h"
 
 // The button pictures live in this static library; they must be registered by hand.
 static void initResources() { Q_INIT_RESOURCE(ui); }
@@ -40,12 +41,15 @@ constexpr int kMinClientHeight = 380;
 // size; each size that comes meanwhile starts the wait again.
 constexpr int kMaximizeWaitMs = 100;
 
+// Every text colour stands out from the background it is painted on by a contrast ratio of
+// at least 4.5 (WCAG): the hit blue is a shade deeper than a pale one would be, the
+// figures of a miss a grey dark enough to read on the stripes.
 const QColor kWhite(255, 255, 255);
 const QColor kHeaderBlue(0, 102, 204);
 const QColor kSkyBlue(166, 202, 240);
 const QColor kStripeBlue(215, 228, 242);
-const QColor kHitBlue(51, 153, 255);
-const QColor kSilver(192, 192, 192);
+const QColor kHitBlue(0, 112, 224);
+const QColor kMissGrey(96, 96, 96);
 const QColor kBlue(0, 0, 255);
 
 // A parameter field: no border but a flat line along the bottom; entering it leaves its
@@ -136,9 +140,8 @@ Tmain_::Tmain_(ravelo::Env& env, std::filesystem::path dataFolder, QWidget* pare
     setObjectName(QStringLiteral("main_"));
     setWindowTitle(QStringLiteral("Ravelo"));
     setFont(uiFont(13));
-    QPalette white = palette();
-    white.setColor(QPalette::Window, kWhite);
-    setPalette(white);
+    // The table's colours are its own; the window around it keeps to the same white.
+    setPalette(uiPalette());
     setAutoFillBackground(true);
     setMinimumSize(kMinClientWidth, kMinClientHeight);
 
@@ -411,7 +414,11 @@ void Tmain_::RzStringGrid1DrawCell(QPainter& painter, const QRect& rect, int col
         background = kHeaderBlue;
         pen = kWhite;
     }
-    if (row == rows - 2) background = kSkyBlue;
+    if (row == rows - 2) {
+        // Also row 0 when there are no draws: white would not read on sky blue.
+        background = kSkyBlue;
+        pen = palette().color(QPalette::WindowText);
+    }
     const bool drawRow = row >= 1 && row <= rows - 3;
     if (col >= 2 && drawRow) {
         if (row % 2 == 1) background = kStripeBlue;
@@ -419,7 +426,7 @@ void Tmain_::RzStringGrid1DrawCell(QPainter& painter, const QRect& rect, int col
             background = kHitBlue;
             pen = kWhite;
         } else {
-            pen = kSilver;
+            pen = kMissGrey;
         }
     }
     if (col == 1 && drawRow) pen = kBlue;
