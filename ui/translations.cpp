@@ -3,17 +3,60 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <cstring>
+
+namespace {
+
+// Qt's catalogues for one language: qtbase's, then the fuller qt_ one where qtbase has no
+// text (for some languages qt_ is the only one, or holds more). A text that Qt 6 asks for
+// under a context of its own is looked up under the context the catalogues still keep it
+// in, too: the kinds of file in the file dialog's list ("Folder") were the file dialog's.
+class QtCatalogues : public QTranslator {
+public:
+    explicit QtCatalogues(QObject* parent) : QTranslator(parent) {}
+
+    bool load(const QLocale& locale) {
+        const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+        const bool base =
+            qtbase_.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), folder);
+        const bool full = qt_.load(locale, QStringLiteral("qt"), QStringLiteral("_"), folder);
+        return base || full;
+    }
+
+    QString translate(const char* context, const char* sourceText, const char* disambiguation,
+                      int n) const override {
+        for (const char* in : {context, olderContext(context)}) {
+            if (!in) continue;
+            for (const QTranslator* catalogue : {&qtbase_, &qt_}) {
+                QString text = catalogue->translate(in, sourceText, disambiguation, n);
+                if (!text.isEmpty()) return text;
+            }
+        }
+        return {};
+    }
+
+    bool isEmpty() const override { return qtbase_.isEmpty() && qt_.isEmpty(); }
+
+private:
+    static const char* olderContext(const char* context) {
+        if (context && std::strcmp(context, "QAbstractFileIconProvider") == 0) return "QFileDialog";
+        return nullptr;
+    }
+
+    QTranslator qtbase_;
+    QTranslator qt_;
+};
+
+}  // namespace
 
 bool installQtTranslations(QCoreApplication& application, const QLocale& locale) {
     static const QString kName = QStringLiteral("qtTranslations");
     delete application.findChild<QTranslator*>(kName, Qt::FindDirectChildrenOnly);
-    auto* translator = new QTranslator(&application);
-    translator->setObjectName(kName);
-    // qtbase holds the texts of every module the program uses.
-    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete translator;
+    auto* catalogues = new QtCatalogues(&application);
+    catalogues->setObjectName(kName);
+    if (!catalogues->load(locale)) {
+        delete catalogues;
         return false;
     }
-    return QCoreApplication::installTranslator(translator);
+    return QCoreApplication::installTranslator(catalogues);
 }

@@ -2,6 +2,7 @@
 // dialog read Chinese under zh_CN, while the program's own texts stay as they are.
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,6 +21,8 @@ private slots:
     void standardTexts_followTheLocale();
     void fileNotFound_isInTheUsersLanguage_data();
     void fileNotFound_isInTheUsersLanguage();
+    void openDialog_typeColumn_isInTheUsersLanguage_data();
+    void openDialog_typeColumn_isInTheUsersLanguage();
 };
 
 namespace {
@@ -107,6 +110,35 @@ void TestTranslation::fileNotFound_isInTheUsersLanguage() {
     QCOMPARE(dialog.exec(), int(QDialog::Rejected));
     QCOMPARE(caption, QStringLiteral("打开..."));
     QVERIFY2(text.contains(notFound), qPrintable(text));
+}
+
+void TestTranslation::openDialog_typeColumn_isInTheUsersLanguage_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("zh_CN") << "zh_CN"
+                           << "文件夹";
+    QTest::newRow("zh_TW") << "zh_TW"
+                           << "資料夾";
+    QTest::newRow("C") << "C"
+                       << "Folder";
+}
+
+// Qt 6 asks for the kind of a file under a context of its own, which some catalogues do
+// not have yet; they keep the texts under the file dialog's.
+void TestTranslation::openDialog_typeColumn_isInTheUsersLanguage() {
+    QFETCH(QString, locale);
+    QFETCH(QString, folder);
+    installQtTranslations(*qApp, QLocale(locale));
+    DataFolder data;
+    QVERIFY(QDir(data.path()).mkdir(QStringLiteral("old")));
+    QFileDialog dialog(nullptr, QStringLiteral("打开..."), data.path(),
+                       QStringLiteral("数据文件(*.dat)"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    QVERIFY(model);
+    const QModelIndex old = model->index(data.file(QStringLiteral("old")));
+    QTRY_VERIFY(old.isValid());
+    QTRY_COMPARE(model->data(old.siblingAtColumn(2)).toString(), folder);
 }
 
 RAVELO_UI_TEST_MAIN(TestTranslation)
