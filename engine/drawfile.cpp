@@ -18,6 +18,7 @@
 #include "parallel.h"
 #include "tally.h"
 #include "tallyrows.h"
+#include "tallyshape.h"
 #include "textfile.h"
 
 namespace ravelo {
@@ -154,7 +155,7 @@ void fillDraws(const std::vector<std::string_view>& lines, int a, Ttally& tally,
     const int cols = tally.colCount();
     // Groups at or beyond the column count (after a rejected layout) store nothing and
     // so are not counted at all; group columns beyond A stay empty and count no hits.
-    const int groups = std::clamp(a, 0, std::max(cols - 2, 0));
+    const int groups = std::clamp(a, 0, shape::groupsIn(cols));
     const unsigned threads =
         threadsFor(threadsWanted, usable, groups,
                    static_cast<std::uint64_t>(n) * static_cast<unsigned>(groups));
@@ -176,7 +177,7 @@ void fillDraws(const std::vector<std::string_view>& lines, int a, Ttally& tally,
         const int to = 1 + static_cast<int>(static_cast<std::int64_t>(n) * (i + 1) / threads);
         for (int k = from; k < to; ++k) {
             const std::string_view line = lines[n - k];
-            const std::uint32_t id = NumberIds::digitId(utf8Mid(line, 8, 2));
+            const std::uint32_t id = NumberIds::digitId(shape::lineNumber(line));
             rowNumber[k] = id;
             if (id == NumberIds::kOther) {
                 share.otherNumbers = true;
@@ -184,7 +185,7 @@ void fillDraws(const std::vector<std::string_view>& lines, int a, Ttally& tally,
                 share.digits[id] = true;
             }
             if (cols > 0) {
-                const std::string_view issue = utf8Mid(line, 0, 7);
+                const std::string_view issue = shape::lineIssue(line);
                 issueCode[k] = codeOrSentinel(issue);
                 if (issueCode[k] == kNeedsPool) {
                     ++share.pooledIssues;
@@ -211,7 +212,7 @@ void fillDraws(const std::vector<std::string_view>& lines, int a, Ttally& tally,
     if (otherNumbers) {
         for (int k = 1; k <= n; ++k)
             if (rowNumber[k] == NumberIds::kOther)
-                rowNumber[k] = ids.idOf(utf8Mid(lines[n - k], 8, 2));
+                rowNumber[k] = ids.idOf(shape::lineNumber(lines[n - k]));
     }
     const std::vector<std::string_view>& numbers = ids.texts();
     budget.acquireTally(ids.used() * NumberIds::kBytesPerId, lines.size());
@@ -235,7 +236,7 @@ void fillDraws(const std::vector<std::string_view>& lines, int a, Ttally& tally,
     std::vector<std::string> footer(cols);
     pooledBytes += static_cast<std::uint64_t>(cols) * sizeof(std::string);
     for (int c = 0; c < cols; ++c) {
-        footer[c] = std::string(tally.cellView(c, 0).view());
+        footer[c] = std::string(tally.cellView(c, shape::kHeaderRow).view());
         pooledBytes += 3 * Ttally::pooledBytes(footer[c]);
         pooledTexts += Ttally::pooledBytes(footer[c]) != 0;
     }
@@ -245,13 +246,14 @@ void fillDraws(const std::vector<std::string_view>& lines, int a, Ttally& tally,
     }
     const std::uint64_t masks =
         static_cast<std::uint64_t>(threads) * numbers.size() * sizeof(unsigned);
-    budget.acquireTally(TallyRows::growthBytes(tally, n + 3) + pooledBytes + masks, lines.size());
+    budget.acquireTally(TallyRows::growthBytes(tally, shape::rowsFor(n)) + pooledBytes + masks,
+                        lines.size());
 
-    TallyRows rows(tally, n + 3, pooledTexts + 1);
+    TallyRows rows(tally, shape::rowsFor(n), pooledTexts + 1);
     // Staged in the order the writing below takes them.
     if (pooledIssues > 0) {
         for (int k = 1; k <= n; ++k)
-            if (issueCode[k] == kNeedsPool) rows.stage(utf8Mid(lines[n - k], 0, 7));
+            if (issueCode[k] == kNeedsPool) rows.stage(shape::lineIssue(lines[n - k]));
     }
     if (pooledNumbers) {
         for (int k = 1; k <= n; ++k)
@@ -267,23 +269,23 @@ void fillDraws(const std::vector<std::string_view>& lines, int a, Ttally& tally,
     // The issue and number columns, in this order: they take the staged texts in turn.
     auto writeDraws = [&] {
         if (cols > 0) {
-            TallyRows::Column issues = rows.column(0);
+            TallyRows::Column issues = rows.column(shape::kIssueCol);
             for (int k = 1; k <= n; ++k) issues.putCode(k, unlessSentinel(issueCode[k]));
         }
         if (cols > 1) {
-            TallyRows::Column column = rows.column(1);
+            TallyRows::Column column = rows.column(shape::kNumberCol);
             for (int k = 1; k <= n; ++k)
                 column.putCode(k, unlessSentinel(numberCode[rowNumber[k]]));
         }
     };
 
-    const int first = std::max(1, n - (kStatisticsDraws - 1));
+    const int first = shape::firstRecentRow(n);
     // One group column; each column is written by one thread only, and only with
     // numbers and empty texts, which need nothing shared.
     auto tallyColumn = [&](int c, std::vector<unsigned>& missMask) {
         TallyRows::Column column = rows.column(c);
         std::uint32_t recentHits = 0;
-        if (c - 2 < groups) {
+        if (shape::groupOf(c) < groups) {
             const CellText header = rows.header(c);
             const std::string_view headerText = header.view();
             // Per number id: all ones when it misses the group, zero when it hits, so
@@ -304,22 +306,24 @@ void fillDraws(const std::vector<std::string_view>& lines, int a, Ttally& tally,
             }
             for (int k = first; k <= n; ++k) recentHits += missMask[rowNumber[k]] == 0;
         } else {
-            column.putEmpty(1, n + 1);
+            column.putEmpty(shape::kFirstDrawRow, shape::statisticsRow(n));
         }
-        column.putCount(n + 1, recentHits);
+        column.putCount(shape::statisticsRow(n), recentHits);
     };
     // Task 0 is the issue and number columns, task t the column t + 1.
     runOnThreads(threads, std::max(cols - 1, 1), [&](int task, unsigned slot) {
         if (task == 0) {
             writeDraws();
         } else {
-            tallyColumn(task + 1, missMasks[slot]);
+            tallyColumn(shape::kFirstGroupCol + task - 1, missMasks[slot]);
         }
     });
 
-    if (cols > 0) rows.column(0).putCode(n + 1, std::nullopt);  // the statistics title
-    if (cols > 1) rows.column(1).put(n + 1, {});
-    for (int c = 0; c < cols; ++c) rows.column(c).putCode(n + 2, TallyRows::directCode(footer[c]));
+    const int statistics = shape::statisticsRow(n);
+    if (cols > 0) rows.column(shape::kIssueCol).putCode(statistics, std::nullopt);  // its title
+    if (cols > 1) rows.column(shape::kNumberCol).put(statistics, {});
+    for (int c = 0; c < cols; ++c)
+        rows.column(c).putCode(shape::footerRow(n), TallyRows::directCode(footer[c]));
     rows.finish();
 }
 

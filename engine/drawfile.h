@@ -8,14 +8,15 @@
 #include <optional>
 #include <string>
 
+#include "tallyshape.h"
+
 namespace ravelo {
 
 class Env;
 class Ttally;
 
-// The statistics row: its title in column 0, and how many of the newest draws it counts.
-inline constexpr const char* kStatisticsTitle = "30行统计";
-inline constexpr int kStatisticsDraws = 30;
+using shape::kStatisticsDraws;
+using shape::kStatisticsTitle;
 
 // The draw file named after the X text: <dataFolder>/<xText>.dat. Throws Error when the
 // text would name anything but a file directly inside the data folder.

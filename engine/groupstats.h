@@ -1,15 +1,17 @@
 // Group statistics: what a player reads off each group's column at a glance, worked out
 // from a loaded table in one pass over its draw rows.
 //
-// A group's draws are the table's draw rows 1..N, oldest first; a draw hits the group
-// where its cell reads "0". The figures, per group:
+// A group's draws are the table's draw rows 1..N, oldest first (tallyshape.h). A cell is
+// read one way everywhere (missCounts below): "0" is a hit, any other number that many
+// misses, and a cell that holds no number (empty, or a foreign text) one miss more than
+// the draw before it, which is what the loader writes there. The figures, per group:
 //   hits           draws that hit the group;
 //   expectedHits   draws × B ÷ X, the hits a group of B of the X numbers gets on average;
 //   currentMiss    the miss count of the newest draw (row N), 0 without draws;
 //   longestMiss    the largest miss count in the column, 0 when every draw hits or there
-//                  are none; longestMissEnd is the row where that run of misses ended (the
-//                  newest such run on a tie; row N when the run is still going), 0 without
-//                  a miss;
+//                  are none; longestMissEnd is the row where that run of misses reached it
+//                  (the newest such run on a tie), 0 without a miss; longestMissRunning
+//                  when that run is the one still going, at row N, so it has not ended;
 //   averageMiss    the mean length of the runs of misses that ended in a hit: for each hit,
 //                  the draws since the hit before it (or since the first draw, for the
 //                  first hit), so (draws − hits − currentMiss) ÷ hits; consecutive hits
@@ -42,6 +44,7 @@ struct GroupStats {
     int longestMiss = 0;
     int longestMissEnd = 0;           // a table row, 1..N; 0 without a miss
     std::string longestMissEndIssue;  // that row's issue
+    bool longestMissRunning = false;  // the longest run is the current one
     std::optional<double> averageMiss;
     int recentHits = 0;
 };
@@ -55,8 +58,10 @@ std::optional<GroupStats> groupStatsAt(const Ttally& tally, const CycleInput& in
 // (after a failed load, or before the first).
 std::optional<int> loadedDraws(const Ttally& tally);
 
-// A column's miss count per draw, rows 1..N, as its cells show them; counted from the
-// hits, so that an empty or foreign cell reads as a miss.
+// A column's miss count per draw row in [firstRow, endRow), read as above; linear in the
+// rows asked for when their cells hold numbers, as every load leaves them.
+std::vector<int> missCounts(const Ttally& tally, int column, int firstRow, int endRow);
+// Rows 1..draws.
 std::vector<int> missCounts(const Ttally& tally, int column, int draws);
 
 }  // namespace ravelo

@@ -4,6 +4,7 @@
 
 #include "intconv.h"
 #include "tally.h"
+#include "tallyshape.h"
 
 namespace ravelo {
 
@@ -31,9 +32,11 @@ void gridcol(const CycleInput& input, Ttally& tally, WarningSink& warnings, Para
     }
 
     TallyUpdate update(tally);
-    tally.setColCount(a + 2);
-    const int width = (tally.width() - tally.colWidth(0) - tally.colWidth(1) - a - 20) / a;
-    for (int g = 0; g < a; ++g) tally.setColWidth(g + 2, width);
+    tally.setColCount(shape::colsFor(a));
+    const int width = (tally.width() - tally.colWidth(shape::kIssueCol) -
+                       tally.colWidth(shape::kNumberCol) - a - 20) /
+                      a;
+    for (int g = 0; g < a; ++g) tally.setColWidth(shape::groupCol(g), width);
 
     for (int g = 0; g < a; ++g) {
         std::string text;
@@ -43,7 +46,7 @@ void gridcol(const CycleInput& input, Ttally& tally, WarningSink& warnings, Para
             if (c > 0) text += '.';
             text += numberLabel(position + 1);
         }
-        tally.setCell(g + 2, 0, text);
+        tally.setCell(shape::groupCol(g), shape::kHeaderRow, text);
     }
 
     CycleInput stored = input;
@@ -54,10 +57,10 @@ void gridcol(const CycleInput& input, Ttally& tally, WarningSink& warnings, Para
 }
 
 void setUpFixedColumns(Ttally& tally) {
-    tally.setCell(0, 0, "序数");
-    tally.setCell(1, 0, "号码");
-    tally.setColWidth(0, 65);
-    tally.setColWidth(1, 35);
+    tally.setCell(shape::kIssueCol, shape::kHeaderRow, "序数");
+    tally.setCell(shape::kNumberCol, shape::kHeaderRow, "号码");
+    tally.setColWidth(shape::kIssueCol, 65);
+    tally.setColWidth(shape::kNumberCol, 35);
 }
 
 }  // namespace ravelo

@@ -32,6 +32,7 @@
 #include "intconv.h"
 #include "layout.h"
 #include "tally.h"
+#include "tallyshape.h"
 #include "textfile.h"
 
 namespace {
@@ -146,7 +147,7 @@ void checkTable(const Ttally& tally, const std::vector<std::string>& header,
     const int n = static_cast<int>(lines.size());
     const int cols = tally.colCount();
     CHECK(static_cast<int>(header.size()) == cols);
-    CHECK(tally.rowCount() == (n == 0 ? 2 : n + 3));
+    CHECK(tally.rowCount() == shape::rowsFor(n));
     CHECK(tally.currentRow() == tally.rowCount() - 1);
     for (int c = 0; c < cols; ++c) CHECK(tally.cellView(c, 0) == header[c]);
     if (n == 0) {
@@ -155,33 +156,34 @@ void checkTable(const Ttally& tally, const std::vector<std::string>& header,
     }
 
     for (int k = 1; k <= n; ++k) {
-        CHECK(tally.cellView(0, k) == utf8Mid(lines[n - k], 0, 7));
-        CHECK(tally.cellView(1, k) == utf8Mid(lines[n - k], 8, 2));
+        CHECK(tally.cellView(shape::kIssueCol, k) == shape::lineIssue(lines[n - k]));
+        CHECK(tally.cellView(shape::kNumberCol, k) == shape::lineNumber(lines[n - k]));
     }
-    const int groups = std::clamp(a, 0, std::max(cols - 2, 0));
-    for (int c = 2; c < cols; ++c) {
+    const int groups = std::clamp(a, 0, shape::groupsIn(cols));
+    for (int c = shape::kFirstGroupCol; c < cols; ++c) {
         unsigned misses = 0;
         for (int k = 1; k <= n; ++k) {
             const CellText cell = tally.cellView(c, k);
-            if (c - 2 >= groups) {
+            if (shape::groupOf(c) >= groups) {
                 CHECK(cell.empty());
                 continue;
             }
-            const CellText number = tally.cellView(1, k);
+            const CellText number = tally.cellView(shape::kNumberCol, k);
             const bool hit = !number.empty() && header[c].find(number.view()) != std::string::npos;
             misses = hit ? 0 : misses + 1;
             CHECK(cell == std::to_string(misses));
         }
     }
 
-    CHECK(tally.cellView(0, n + 1) == "30行统计");
-    CHECK(tally.cellView(1, n + 1).empty());
-    for (int c = 2; c < cols; ++c) {
+    const int statistics = shape::statisticsRow(n);
+    CHECK(tally.cellView(shape::kIssueCol, statistics) == "30行统计");
+    CHECK(tally.cellView(shape::kNumberCol, statistics).empty());
+    for (int c = shape::kFirstGroupCol; c < cols; ++c) {
         int zeros = 0;
-        for (int k = std::max(1, n - 29); k <= n; ++k) zeros += tally.cellView(c, k) == "0";
-        CHECK(tally.cellView(c, n + 1) == std::to_string(zeros));
+        for (int k = shape::firstRecentRow(n); k <= n; ++k) zeros += tally.cellView(c, k) == "0";
+        CHECK(tally.cellView(c, statistics) == std::to_string(zeros));
     }
-    for (int c = 0; c < cols; ++c) CHECK(tally.cellView(c, n + 2) == header[c]);
+    for (int c = 0; c < cols; ++c) CHECK(tally.cellView(c, shape::footerRow(n)) == header[c]);
 }
 
 }  // namespace
@@ -223,14 +225,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     NoStore store;
     gridcol({std::to_string(layout.x), std::to_string(layout.a), std::to_string(layout.b), order},
             tally, warnings, store);
-    CHECK(tally.colCount() == layout.a + 2);
+    CHECK(tally.colCount() == shape::colsFor(layout.a));
     try {
         gridcol({std::to_string(layout.x), aText, std::to_string(layout.b), order}, tally, warnings,
                 store);
     } catch (const ConvertError&) {
         CHECK(aText == "x");
     }
-    CHECK(tally.colCount() == layout.a + 2);  // a typed A that differs is rejected
+    CHECK(tally.colCount() == shape::colsFor(layout.a));  // a typed A that differs is rejected
     std::vector<std::string> header;
     for (int c = 0; c < tally.colCount(); ++c) header.push_back(tally.cell(c, 0));
 

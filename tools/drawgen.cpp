@@ -2,7 +2,10 @@
 
 #include <cstdio>
 #include <random>
+#include <string_view>
 #include <vector>
+
+#include "tallyshape.h"
 
 namespace ravelo {
 
@@ -18,10 +21,12 @@ std::string generateDraws(const DrawGenOptions& options) {
         const int year = options.firstYear + i / perYear;
         const int seq = i % perYear + 1;
         const int number = pick(rng);
-        char line[32];
-        // Years and draw numbers wrap so that an issue always stays 7 characters.
-        std::snprintf(line, sizeof line, "%04d%03d %02d", year % 10000, seq % 1000, number % 100);
-        lines.emplace_back(line);
+        // Years and draw numbers wrap so that an issue always keeps its length.
+        char issue[16], drawn[8];
+        std::snprintf(issue, sizeof issue, "%04d%03d", year % 10000, seq % 1000);
+        std::snprintf(drawn, sizeof drawn, "%02d", number % 100);
+        static_assert(shape::kIssueLength == 7 && shape::kNumberLength == 2);
+        lines.push_back(shape::drawLine(issue, drawn));
     }
     std::string out;
     out.reserve(lines.size() * 12);

@@ -7,6 +7,7 @@
 
 #include "tally.h"
 #include "tallygrid.h"
+#include "tallyshape.h"
 #include "trendchart.h"
 
 GroupCharts::GroupCharts(const ravelo::Ttally& tally, TallyGrid* grid, QWidget* owner)
@@ -36,8 +37,8 @@ void GroupCharts::cycleDone(const ravelo::CycleInput& input) {
     for (TrendChart* chart : trendCharts()) {
         const std::string group = chart->group().toStdString();
         int col = -1;
-        for (int c = 2; c < tally_.colCount() && col < 0; ++c)
-            if (tally_.cell(c, 0) == group) col = c;
+        for (int c = ravelo::shape::kFirstGroupCol; c < tally_.colCount() && col < 0; ++c)
+            if (tally_.cell(c, ravelo::shape::kHeaderRow) == group) col = c;
         if (!stale_) {
             const ravelo::GroupStats* s = statsAt(col);
             chart->follow(s ? std::optional<ravelo::GroupStats>(*s) : std::nullopt);
@@ -70,7 +71,9 @@ QString GroupCharts::toolTip(int col) {
     lines << QStringLiteral("出现次数：%1").arg(s->hits);
     lines << QStringLiteral("理论次数：%1").arg(figure(s->expectedHits));
     lines << QStringLiteral("当前遗漏：%1").arg(s->currentMiss);
-    if (s->longestMissEnd > 0) {
+    if (s->longestMissRunning) {
+        lines << QStringLiteral("最大遗漏：%1（进行中）").arg(s->longestMiss);
+    } else if (s->longestMissEnd > 0) {
         lines << QStringLiteral("最大遗漏：%1（止于%2）")
                      .arg(s->longestMiss)
                      .arg(QString::fromStdString(s->longestMissEndIssue));

@@ -27,6 +27,7 @@
 #include "rapidfirebutton.h"
 #include "settings.h"
 #include "tallygrid.h"
+#include "tallyshape.h"
 #include "uifont.h"
 #include "uipalette.h"
 
@@ -410,17 +411,17 @@ void Tmain_::RzStringGrid1DrawCell(QPainter& painter, const QRect& rect, int col
 
     QColor background = kWhite;
     QColor pen = palette().color(QPalette::WindowText);
-    if (row == 0 || row == rows - 1) {
+    if (ravelo::shape::paintsAsHeader(row, rows)) {
         background = kHeaderBlue;
         pen = kWhite;
     }
-    if (row == rows - 2) {
+    if (ravelo::shape::paintsAsStatistics(row, rows)) {
         // Also row 0 when there are no draws: white would not read on sky blue.
         background = kSkyBlue;
         pen = palette().color(QPalette::WindowText);
     }
-    const bool drawRow = row >= 1 && row <= rows - 3;
-    if (col >= 2 && drawRow) {
+    const bool drawRow = ravelo::shape::paintsAsDraw(row, rows);
+    if (ravelo::shape::isGroupCol(col) && drawRow) {
         if (row % 2 == 1) background = kStripeBlue;
         if (tally_.isHit(col, row)) {
             background = kHitBlue;
@@ -429,7 +430,7 @@ void Tmain_::RzStringGrid1DrawCell(QPainter& painter, const QRect& rect, int col
             pen = kMissGrey;
         }
     }
-    if (col == 1 && drawRow) pen = kBlue;
+    if (col == ravelo::shape::kNumberCol && drawRow) pen = kBlue;
 
     painter.setFont(font());
     painter.fillRect(rect, background);

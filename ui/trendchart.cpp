@@ -21,6 +21,7 @@
 
 #include "messageboxes.h"
 #include "tally.h"
+#include "tallyshape.h"
 #include "trendline.h"
 
 namespace {
@@ -265,11 +266,9 @@ void TrendChart::redraw() {
     if (!history_ && last - first <= kDirectDraws) {
         // A short range, read straight from the table: so opening costs the same at any
         // length of history.
-        std::vector<int> shown;
-        shown.reserve(static_cast<std::size_t>(std::max(last - first, 0LL)));
-        for (long long i = first; i < last; ++i)
-            shown.push_back(
-                static_cast<int>(tally_.count(stats_.column, static_cast<int>(i) + 1).value_or(0)));
+        std::vector<int> shown = ravelo::missCounts(tally_, stats_.column,
+                                                    ravelo::shape::drawRow(static_cast<int>(first)),
+                                                    ravelo::shape::drawRow(static_cast<int>(last)));
         points = ravelo::TrendLine(std::move(shown)).reduce(0, last - first, columns);
         for (ravelo::TrendPoint& p : points) p.index += static_cast<int>(first);
     } else {
@@ -307,7 +306,7 @@ void TrendChart::labelIssues(double from, double to) {
     for (double x = std::ceil(from / step) * step; x <= to; x += step) {
         const int row = static_cast<int>(x);
         if (row < 1 || row > stats_.draws) continue;
-        QString issue = QString::fromStdString(tally_.cell(0, row));
+        QString issue = QString::fromStdString(tally_.cell(ravelo::shape::kIssueCol, row));
         if (issue.isEmpty() || seen.contains(issue)) continue;  // labels must differ
         seen << issue;
         xAxis_->append(issue, row);

@@ -235,6 +235,8 @@ TEST_P(RandomGroupStats, matchARecountFromTheDraws) {
         EXPECT_EQ(s.longestMiss, longest);
         EXPECT_EQ(s.longestMissEnd, end);
         EXPECT_EQ(s.longestMissEndIssue, end ? tally.cell(0, end) : "");
+        // A run that reaches the longest at the newest draw has not ended.
+        EXPECT_EQ(s.longestMissRunning, end == n && run == longest && run > 0);
         if (runs.empty()) {
             EXPECT_EQ(s.averageMiss, std::nullopt);
         } else {
@@ -254,6 +256,88 @@ INSTANTIATE_TEST_SUITE_P(Layouts, RandomGroupStats,
                                            std::make_tuple(36, 6, Order::Interval),
                                            std::make_tuple(50, 50, Order::Sequential),
                                            std::make_tuple(12, 1, Order::Interval)));
+
+}  // namespace
+}  // namespace ravelo
+
+namespace ravelo {
+namespace {
+
+// Lines of every length a hand-edited file has: whole draws, empty lines, an issue alone,
+// a one-digit number, a number without its separator.
+std::string randomDrawFile(std::mt19937& random, int lines, int x) {
+    std::string text;
+    for (int k = 0; k < lines; ++k) {
+        const std::string number = numberLabel(std::uniform_int_distribution<int>(1, x)(random));
+        const std::string issue = std::to_string(2024000 + lines - k);
+        switch (std::uniform_int_distribution<int>(0, 9)(random)) {
+            case 0:
+                break;  // empty
+            case 1:
+                text += issue;
+                break;
+            case 2:
+                text += issue + " " + number.substr(1);
+                break;
+            case 3:
+                text += issue + number;
+                break;
+            default:
+                text += issue + " " + number;
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+class OneReading : public GroupStatsTest, public ::testing::WithParamInterface<unsigned> {};
+
+// The figures, a column read whole and any stretch of it read alone say the same.
+TEST_P(OneReading, figuresAndAnyStretchOfTheColumnAgree) {
+    std::mt19937 random(GetParam());
+    const CycleInput in = {"36", "6", "6", GetParam() % 2 ? Order::Interval : Order::Sequential};
+    const int n = std::uniform_int_distribution<int>(1, 400)(random);
+    cycle(in, randomDrawFile(random, n, 36));
+    const std::vector<GroupStats> all = stats(in);
+    ASSERT_EQ(all.size(), 6u);
+    for (const GroupStats& s : all) {
+        SCOPED_TRACE(s.numbers);
+        const std::vector<int> whole = missCounts(tally, s.column, n);
+        ASSERT_EQ(static_cast<int>(whole.size()), n);
+        EXPECT_EQ(s.currentMiss, whole.back());
+        EXPECT_EQ(s.longestMiss, *std::max_element(whole.begin(), whole.end()));
+        EXPECT_EQ(s.hits, std::count(whole.begin(), whole.end(), 0));
+        for (int i = 0; i < 20; ++i) {
+            const int from = std::uniform_int_distribution<int>(1, n)(random);
+            const int to = std::uniform_int_distribution<int>(from, n + 1)(random);
+            EXPECT_EQ(missCounts(tally, s.column, from, to),
+                      std::vector<int>(whole.begin() + (from - 1), whole.begin() + (to - 1)))
+                << from << ".." << to;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RandomFiles, OneReading, ::testing::Range(1u, 9u),
+                         [](const ::testing::TestParamInfo<unsigned>& info) {
+                             return "file" + std::to_string(info.param);
+                         });
+
+// Cells without a number (a column the last load left empty, a foreign text) read as one
+// miss more than the draw before, alone or as part of the column.
+TEST(MissReading, cellWithoutANumber_isOneMoreThanTheDrawBefore) {
+    Ttally tally;
+    tally.setColCount(3);
+    tally.setRowCount(9);
+    const char* cells[] = {"", "", "3", "0", "", "x", "", "0"};  // rows 1..8
+    for (int r = 1; r <= 8; ++r) tally.setCell(2, r, cells[r - 1]);
+    const std::vector<int> whole = {1, 2, 3, 0, 1, 2, 3, 0};
+    EXPECT_EQ(missCounts(tally, 2, 8), whole);
+    for (int from = 1; from <= 8; ++from)
+        for (int to = from; to <= 9; ++to)
+            EXPECT_EQ(missCounts(tally, 2, from, to),
+                      std::vector<int>(whole.begin() + (from - 1), whole.begin() + (to - 1)))
+                << from << ".." << to;
+}
 
 }  // namespace
 }  // namespace ravelo
