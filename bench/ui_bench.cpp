@@ -25,6 +25,7 @@
 #include "bench_widgets.h"
 #include "drawgen.h"
 #include "env.h"
+#include "heap.h"
 #include "main.h"
 #include "tallygrid.h"
 #include "uifont.h"
@@ -69,8 +70,12 @@ protected:
     }
 };
 
+TallyGrid* gridOf(Tmain_& window) {
+    return window.findChild<TallyGrid*>(QStringLiteral("RzStringGrid1"));
+}
+
 QWidget* gridViewport(Tmain_& window) {
-    auto* grid = window.findChild<TallyGrid*>(QStringLiteral("RzStringGrid1"));
+    TallyGrid* grid = gridOf(window);
     return grid ? grid->viewport() : nullptr;
 }
 
@@ -94,12 +99,16 @@ int startupChild(const std::string& kind, const char* folder) {
         painted = window.get();
     }
     if (!painted) return 1;
+    std::unique_ptr<bench::CellCount> cells;
+    if (mainWindow) cells = std::make_unique<bench::CellCount>(gridOf(*mainWindow));
     PaintWatch watch(painted);
     window->resize(kWidth, kHeight);
     window->show();
     while (watch.paints == 0) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(watch.lastPainted - start);
-    const bool filled = !mainWindow || mainWindow->tally().rowCount() == kSampleDraws + 3;
+    // The first paint of the grid shows the table's cells.
+    const bool filled =
+        !mainWindow || (mainWindow->tally().rowCount() == kSampleDraws + 3 && cells->cells > 0);
     std::printf("%lld\n", filled ? static_cast<long long>(ns.count()) : -1LL);
     std::fflush(stdout);
     std::_Exit(0);  // the tear-down is no part of the start-up
@@ -156,6 +165,7 @@ void BM_Startup(benchmark::State& state, std::string kind) {
 struct PaintWindow {
     std::unique_ptr<Tmain_> window;
     std::unique_ptr<PaintWatch> watch;
+    std::unique_ptr<bench::CellCount> cells;
     TallyGrid* grid = nullptr;
 };
 std::map<int, fs::path> gPaintFolders;
@@ -168,6 +178,7 @@ PaintWindow* paintWindow(int rows) {
         made->window = std::make_unique<Tmain_>(ravelo::systemEnv(), gPaintFolders[rows]);
         made->grid = made->window->findChild<TallyGrid*>(QStringLiteral("RzStringGrid1"));
         if (!made->grid) return nullptr;
+        made->cells = std::make_unique<bench::CellCount>(made->grid);
         made->watch = std::make_unique<PaintWatch>(made->grid->viewport());
         made->window->resize(kWidth, kHeight);
         made->window->show();
@@ -187,11 +198,18 @@ void BM_Paint(benchmark::State& state, int rows) {
     QWidget* const parts[] = {w->grid->viewport(), w->grid->horizontalHeader()->viewport(),
                               w->grid->verticalHeader()->viewport()};
     const int before = w->watch->paints;
+    long fewest = -1;  // cells painted by the repaint that painted fewest
     for (auto _ : state) {
+        const long cellsBefore = w->cells->cells;
         for (QWidget* part : parts) part->repaint();  // painted at once, not queued
+        const long painted = w->cells->cells - cellsBefore;
+        if (fewest < 0 || painted < fewest) fewest = painted;
     }
-    if (w->watch->paints - before != static_cast<int>(state.iterations()))
+    if (w->watch->paints - before != static_cast<int>(state.iterations()) || fewest <= 0) {
         state.SkipWithError("a repaint did not paint the grid's cells");
+        return;
+    }
+    state.counters["cells"] = static_cast<double>(fewest);
 }
 
 std::string paintName(int rows) { return "paint/" + std::to_string(rows) + "rows"; }
@@ -219,10 +237,14 @@ void printSummary(const bench::SummaryReporter& reporter) {
     if (const auto figures = reporter.both(paintName(100), paintName(1000000))) {
         const auto [small, large] = *figures;
         std::printf(
-            "  painting the grid, %dx%d window: %.3f ms at 100 rows, %.3f ms at "
-            "1,000,000 rows: %.2f x (<= 1.2)  %s\n",
+            "  painting the grid and its headers, %dx%d window: %.3f ms at 100 rows, %.3f ms "
+            "at 1,000,000 rows: %.2f x (<= 1.2)  %s\n",
             kWidth, kHeight, small * 1e3, large * 1e3, large / small,
             bench::verdict(large <= 1.2 * small));
+        const auto& c = reporter.results.at(paintName(1000000)).counters;
+        if (c.count("cells"))
+            std::printf("    cells painted by each repaint at 1,000,000 rows: %.0f\n",
+                        c.at("cells").value);
     }
     if (const auto figures = reporter.both(startupName("window"), startupName("bare"))) {
         const auto [window, bare] = *figures;
@@ -251,6 +273,7 @@ void printSummary(const bench::SummaryReporter& reporter) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    ravelo::returnLargeBlocksToTheSystem();  // as the program does
     qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc == 4 && std::strcmp(argv[1], kStartupChildFlag) == 0)
         return startupChild(argv[2], argv[3]);

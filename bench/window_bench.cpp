@@ -5,14 +5,18 @@
 //
 // Every measurement runs in a freshly started copy of this program. A resize is asked of
 // the window manager by xdotool, as a drag of the window's edge would, and timed from the
-// request to the end of the grid's first paint at the new size.
+// request to the end of the grid's first paint at the new size; a scroll by a page from
+// the Page Down key to the end of the first paint at the new place. A paint counts only
+// when it painted the grid's cells.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -23,6 +27,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "bench_common.h"
@@ -30,6 +35,7 @@
 #include "cycle.h"
 #include "drawgen.h"
 #include "env.h"
+#include "heap.h"
 #include "main.h"
 #include "tally.h"
 #include "tallygrid.h"
@@ -45,6 +51,7 @@ constexpr int kBigDraws = 1000000;
 constexpr int kSampleDraws = 2190;
 constexpr int kStartups = 5;
 constexpr int kResizes = 10;
+constexpr int kScrolls = 10;
 constexpr const char* kChild = "--child";
 
 struct Folder {
@@ -117,8 +124,10 @@ int startupChild(const char* folder, int rows) {
     ChildWindow child(folder);
     Tmain_& window = child.window;
     long long firstNs = -1;
+    ravelo::bench::CellCount cells(child.grid);
     PaintWatch watch(child.grid->viewport(), [&] {
-        if (firstNs < 0 && window.tally().rowCount() == rows)
+        const bool painted = std::exchange(cells.cells, 0) > 0;
+        if (firstNs < 0 && painted && window.tally().rowCount() == rows)
             firstNs =
                 std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
     });
@@ -155,11 +164,15 @@ int resizeChild(const char* folder, int rows) {
     QSize target;
     Clock::time_point done{};
     bool waiting = false;
+    long lastCells = 0;
+    ravelo::bench::CellCount cells(child.grid);
     PaintWatch watch(child.grid->viewport(), [&] {
-        if (waiting && window.size() == target && window.tally().width() == target.width() &&
-            window.tally().rowCount() == rows) {
+        const long painted = std::exchange(cells.cells, 0);
+        if (waiting && painted > 0 && window.size() == target &&
+            window.tally().width() == target.width() && window.tally().rowCount() == rows) {
             done = Clock::now();
             waiting = false;
+            lastCells = painted;
         }
     });
     window.resize(1000, 700);
@@ -182,7 +195,56 @@ int resizeChild(const char* folder, int rows) {
         waiting = false;
         runFor(300);
     }
-    std::printf("%lld %d\n", static_cast<long long>(median(times) * 1e9), reached);
+    std::printf("%lld %d %ld\n", static_cast<long long>(median(times) * 1e9), reached, lastCells);
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+// Scrolling by a page, as the Page Down key does: prints the median nanoseconds from the
+// key to the end of the grid's first paint at the new place, how many got there, and the
+// cells the last of those paints painted.
+int scrollChild(const char* folder, int rows) {
+    ChildWindow child(folder);
+    Tmain_& window = child.window;
+    Clock::time_point done{};
+    bool waiting = false;
+    long lastCells = 0;
+    int from = 0;
+    ravelo::bench::CellCount cells(child.grid);
+    PaintWatch watch(child.grid->viewport(), [&] {
+        const long painted = std::exchange(cells.cells, 0);
+        if (waiting && painted > 0 && child.grid->verticalScrollBar()->value() != from) {
+            done = Clock::now();
+            waiting = false;
+            lastCells = painted;
+        }
+    });
+    window.resize(1300, 850);
+    window.show();
+    runFor(2500);
+    if (window.tally().rowCount() != rows) return 1;
+    child.grid->setFocus();
+    child.grid->setCurrentIndex(child.grid->model()->index(0, 1));  // from the top
+    runFor(300);
+    std::vector<double> times;
+    int reached = 0;
+    for (int i = 0; i < kScrolls; ++i) {
+        from = child.grid->verticalScrollBar()->value();
+        waiting = true;
+        const auto start = Clock::now();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+        QCoreApplication::sendEvent(child.grid, &press);
+        const auto deadline = start + std::chrono::seconds(10);
+        while (waiting && Clock::now() < deadline)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        if (!waiting) {
+            ++reached;
+            times.push_back(std::chrono::duration<double>(done - start).count());
+        }
+        waiting = false;
+        runFor(100);
+    }
+    std::printf("%lld %d %ld\n", static_cast<long long>(median(times) * 1e9), reached, lastCells);
     std::fflush(stdout);
     std::_Exit(0);
 }
@@ -239,10 +301,12 @@ std::string runChild(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    ravelo::returnLargeBlocksToTheSystem();  // as the program does
     if (argc >= 4 && std::strcmp(argv[1], kChild) == 0) {
         const std::string mode = argv[2];
         if (mode == "startup" && argc == 5) return startupChild(argv[3], std::atoi(argv[4]));
         if (mode == "resize" && argc == 5) return resizeChild(argv[3], std::atoi(argv[4]));
+        if (mode == "scroll" && argc == 5) return scrollChild(argv[3], std::atoi(argv[4]));
         if (mode == "cold") return coldCycleChild(argv[3]);
         return 2;
     }
@@ -283,15 +347,22 @@ int main(int argc, char** argv) {
             std::printf("maximized client size %d x %d\n", w, h);
         }
     }
-    double resizeBig = -1, resizeSample = -1;
-    int reachedBig = 0, reachedSample = 0;
-    long long ns = -1;
-    if (std::sscanf(runChild({"resize", big.path.string(), std::to_string(big.rows)}).c_str(),
-                    "%lld %d", &ns, &reachedBig) == 2)
-        resizeBig = ns * 1e-9;
-    if (std::sscanf(runChild({"resize", sample.path.string(), std::to_string(sample.rows)}).c_str(),
-                    "%lld %d", &ns, &reachedSample) == 2)
-        resizeSample = ns * 1e-9;
+    // A resize or scroll child's median, how many reached their paint, the cells painted.
+    struct Moves {
+        double seconds = -1;
+        int reached = 0;
+        long cells = 0;
+    };
+    auto moves = [&](const char* mode, const Folder& folder) {
+        Moves m;
+        long long ns = -1;
+        if (std::sscanf(runChild({mode, folder.path.string(), std::to_string(folder.rows)}).c_str(),
+                        "%lld %d %ld", &ns, &m.reached, &m.cells) == 3)
+            m.seconds = ns * 1e-9;
+        return m;
+    };
+    const Moves resizeBig = moves("resize", big), resizeSample = moves("resize", sample);
+    const Moves scrollBig = moves("scroll", big), scrollSample = moves("scroll", sample);
 
     using ravelo::bench::verdict;
     const double sb = median(startBig), ss = median(startSample), cc = median(cold);
@@ -300,9 +371,16 @@ int main(int argc, char** argv) {
     std::printf(
         "  resize to the repainted grid, 1,000,000 x 50: %.1f ms (%d/%d), 2,190 x 6: %.1f ms "
         "(%d/%d): %.2f x (<= 1.25)  %s\n",
-        resizeBig * 1e3, reachedBig, kResizes, resizeSample * 1e3, reachedSample, kResizes,
-        resizeBig / resizeSample,
-        verdict(reachedBig == kResizes && resizeBig <= 1.25 * resizeSample));
+        resizeBig.seconds * 1e3, resizeBig.reached, kResizes, resizeSample.seconds * 1e3,
+        resizeSample.reached, kResizes, resizeBig.seconds / resizeSample.seconds,
+        verdict(resizeBig.reached == kResizes && resizeBig.seconds <= 1.25 * resizeSample.seconds));
+    std::printf("    cells painted at the new size: %ld and %ld\n", resizeBig.cells,
+                resizeSample.cells);
+    std::printf(
+        "  a page down to the repainted grid, 1,000,000 x 50: %.1f ms (%d/%d, %ld cells), "
+        "2,190 x 6: %.1f ms (%d/%d, %ld cells)\n",
+        scrollBig.seconds * 1e3, scrollBig.reached, kScrolls, scrollBig.cells,
+        scrollSample.seconds * 1e3, scrollSample.reached, kScrolls, scrollSample.cells);
     std::printf(
         "  start-up to the first painted table, 1,000,000 x 50: %.1f ms; one cold cycle "
         "%.1f ms + start-up with the sample %.1f ms = %.1f ms: %.2f x (<= 1.1)  %s\n",

@@ -329,6 +329,12 @@ void fillDraws(const std::vector<std::string_view>& lines, int a, Ttally& tally,
 
 }  // namespace
 
+unsigned loadThreads(unsigned usable, int draws, int groups) {
+    return threadsFor(0, usable, groups,
+                      static_cast<std::uint64_t>(std::max(draws, 0)) *
+                          static_cast<unsigned>(std::max(groups, 0)));
+}
+
 std::filesystem::path drawFilePath(const std::filesystem::path& dataFolder,
                                    const std::string& xText) {
     // The X text comes from a field that takes pasted text and from a hand-editable

@@ -41,4 +41,8 @@ std::filesystem::path drawFilePath(const std::filesystem::path& dataFolder,
 void loaddata(Env& env, const std::filesystem::path& drawFile, const std::string& aText,
               Ttally& tally, unsigned threads = 0);
 
+// The threads a load of `draws` draws into `groups` group columns uses when it may run
+// on `usable` processors (loaddata's `threads` 0).
+unsigned loadThreads(unsigned usable, int draws, int groups);
+
 }  // namespace ravelo

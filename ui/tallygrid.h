@@ -30,6 +30,7 @@ public:
 
     TallyModel* tallyModel() const { return model_; }
     void setCellPainter(CellPainter painter) { cellPainter_ = std::move(painter); }
+    const CellPainter& cellPainter() const { return cellPainter_; }
     QColor gridLineColor() const;
 
     // A table cell's rectangle in the grid's own coordinates, grid line included; empty
