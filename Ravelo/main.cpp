@@ -10,11 +10,13 @@
 #include "appicon.h"
 #include "datafolder.h"
 #include "env.h"
+#include "heap.h"
 #include "hlp.h"
 #include "messageboxes.h"
 #include "translations.h"
 
 int main(int argc, char** argv) {
+    ravelo::returnLargeBlocksToTheSystem();
     QApplication application(argc, argv);
     installQtTranslations(application);
     QApplication::setApplicationName(QStringLiteral("Ravelo"));
