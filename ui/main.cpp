@@ -14,6 +14,8 @@
 #include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTimer>
 #include <QToolButton>
 
@@ -69,6 +71,29 @@ protected:
         QPainter painter(this);
         painter.setPen(QColor(128, 128, 128));
         painter.drawLine(0, height() - 1, width() - 1, height() - 1);
+    }
+};
+
+// The default button: the style marks it as default whether focused or not, so the focus
+// gets a frame of its own.
+class DefaultButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPushButton::paintEvent(event);
+        if (!hasFocus()) return;
+        QStyleOptionButton button;
+        initStyleOption(&button);
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        // A click gives the focus too; it shows then as well.
+        focus.state |= QStyle::State_KeyboardFocusChange;
+        focus.rect = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &button, this);
+        focus.backgroundColor = palette().color(QPalette::Button);
+        QStylePainter painter(this);
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
     }
 };
 
@@ -185,7 +210,7 @@ void Tmain_::createControls() {
     auto* order = new QButtonGroup(this);
     order->addButton(RButton1);
     order->addButton(RButton2);
-    Button1 = new QPushButton(QStringLiteral("确定"), RzPanel1);
+    Button1 = new DefaultButton(QStringLiteral("确定"), RzPanel1);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(510, 13, 60, 25);
     Button1->setCursor(Qt::PointingHandCursor);
@@ -362,6 +387,18 @@ bool Tmain_::eventFilter(QObject* watched, QEvent* event) {
                                     *static_cast<QKeyEvent*>(event));
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool Tmain_::focusNextPrevChild(bool next) {
+    QWidget* const from = focusWidget();
+    const bool moved = QWidget::focusNextPrevChild(next);
+    QRadioButton* const chosen = RButton1->isChecked() ? RButton1 : RButton2;
+    QRadioButton* const other = chosen == RButton1 ? RButton2 : RButton1;
+    if (!moved || focusWidget() != other || !chosen->isChecked()) return moved;
+    // Coming from the chosen one, Tab goes on past the other; coming from outside, to it.
+    if (from == chosen) return QWidget::focusNextPrevChild(next);
+    chosen->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 bool Tmain_::LabeledEdit1KeyPress(const QLineEdit& sender, const QKeyEvent& key) const {

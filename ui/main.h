@@ -61,6 +61,8 @@ public slots:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab stops at the order choice on the chosen button, as at a group of radio buttons.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void createControls();

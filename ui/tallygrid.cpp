@@ -5,11 +5,13 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QToolTip>
 #include <algorithm>
 
@@ -213,16 +215,44 @@ QString TallyGrid::selectedText() const {
     return text;
 }
 
-void TallyGrid::copySelection() {
+void TallyGrid::copySelection() { showCopyNote(copyToClipboard()); }
+
+QRect TallyGrid::copyToClipboard() {
     const QRect bounds = selectionBounds();
     QApplication::clipboard()->setText(selectedText());
+    return bounds;
+}
+
+void TallyGrid::showCopyNote(const QRect& bounds) {
     if (bounds.isEmpty()) return;
-    // The selection is never painted, so say what went to the clipboard, briefly.
-    const QString done =
-        QStringLiteral("已复制 %1 行 × %2 列").arg(bounds.height()).arg(bounds.width());
+    // The selection is never painted, so say what went to the clipboard, briefly. A note
+    // of our own: a tooltip goes at the first focus change or crossing of the pointer, as
+    // when a menu closes.
+    if (!copyNote_) {
+        copyNote_ = new QLabel(this, Qt::ToolTip | Qt::FramelessWindowHint);
+        copyNote_->setObjectName(QStringLiteral("copyNote"));
+        copyNote_->setForegroundRole(QPalette::ToolTipText);
+        copyNote_->setBackgroundRole(QPalette::ToolTipBase);
+        copyNote_->setPalette(QToolTip::palette());
+        copyNote_->setFont(QToolTip::font());
+        copyNote_->setAutoFillBackground(true);
+        copyNote_->setFrameStyle(QFrame::Box | QFrame::Plain);
+        copyNote_->setMargin(2);
+        auto* hide = new QTimer(copyNote_);
+        hide->setObjectName(QStringLiteral("copyNoteTimer"));
+        hide->setSingleShot(true);
+        hide->setInterval(kCopyNoticeMs);
+        connect(hide, &QTimer::timeout, copyNote_, &QWidget::hide);
+    }
+    copyNote_->setText(
+        QStringLiteral("已复制 %1 行 × %2 列").arg(bounds.height()).arg(bounds.width()));
+    copyNote_->adjustSize();
     QRect at = visualRect(currentIndex()) & viewport()->rect();
     if (at.isEmpty()) at = viewport()->rect();
-    QToolTip::showText(viewport()->mapToGlobal(at.center()), done, viewport(), {}, kCopyNoticeMs);
+    copyNote_->move(viewport()->mapToGlobal(at.center()) + QPoint(2, 16));
+    copyNote_->show();
+    copyNote_->raise();
+    copyNote_->findChild<QTimer*>()->start();
 }
 
 void TallyGrid::keyPressEvent(QKeyEvent* event) {

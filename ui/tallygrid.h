@@ -6,10 +6,10 @@
 // without its grid line and its table column and row; selection and focus are never
 // painted. Column widths and the row height follow the table; cells cannot be edited and
 // sections cannot be resized. Ctrl+C copies the selected cells as tab-separated lines and
-// says so in a tooltip that goes away by itself. Tab, Shift+Tab and Ctrl+Tab move the focus
-// on to the next or previous control. The context menu (right click, or the menu key for
-// the current cell) offers "复制", the same copy, below whatever contextMenuOpening() added.
-// A new current row of the table is scrolled into view.
+// says so in a note beside the current cell that goes away by itself. Tab, Shift+Tab and Ctrl+Tab
+// move the focus on to the next or previous control. The context menu (right click, or the menu key
+// for the current cell) offers "复制", the same copy, below whatever contextMenuOpening() added. A
+// new current row of the table is scrolled into view.
 #pragma once
 
 #include <QTableView>
@@ -18,6 +18,7 @@
 #include "tallymodel.h"
 
 class QAbstractButton;
+class QLabel;
 class QMenu;
 
 class TallyGrid : public QTableView {
@@ -63,8 +64,12 @@ private:
     void showRow(int row);
     // The selection's bounding rectangle in model coordinates; empty without a selection.
     QRect selectionBounds() const;
+    // Puts selectedText() on the clipboard; returns the selection's bounds.
+    QRect copyToClipboard();
+    void showCopyNote(const QRect& copied);
 
     TallyModel* model_;
     QAbstractButton* corner_ = nullptr;
+    QLabel* copyNote_ = nullptr;  // made at the first copy
     CellPainter cellPainter_;
 };

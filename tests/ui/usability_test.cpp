@@ -4,8 +4,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPushButton>
-#include <QToolTip>
+#include <QRadioButton>
 
 #include "hlp.h"
 #include "rapidfirebutton.h"
@@ -27,6 +28,12 @@ private slots:
     void enterInField_confirms();
     void copy_showsSelfHidingNote_data();
     void copy_showsSelfHidingNote();
+    void menuCopy_showsTheSameNote_data();
+    void menuCopy_showsTheSameNote();
+    void tab_reachesTheOrderChoice_data();
+    void tab_reachesTheOrderChoice();
+    void focusedControl_isVisible_data();
+    void focusedControl_isVisible();
     void openDialog_eachOpeningStartsClean();
     void mainWindow_restored_hasItsFrameCentred();
     void helpWindow_everyShowing_hasItsFrameCentred();
@@ -80,6 +87,11 @@ QPoint offCentre(const QWidget& window) {
     const QPoint off =
         window.frameGeometry().center() - window.screen()->availableGeometry().center();
     return {std::abs(off.x()) <= 1 ? 0 : off.x(), std::abs(off.y()) <= 1 ? 0 : off.y()};
+}
+
+// The note a copy shows beside the current cell; none before the first copy.
+const QLabel* copyNote(const TallyGrid& grid) {
+    return grid.findChild<QLabel*>(QStringLiteral("copyNote"));
 }
 
 void activate(QWidget& window) {
@@ -172,10 +184,11 @@ void TestUsability::tabInGrid_movesToTheNextControl_data() {
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<QString>("next");
     QTest::newRow("Tab") << int(Qt::Key_Tab) << int(Qt::NoModifier) << "LabeledEdit1";
-    QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << "RButton2";
+    // Back to the order choice, on its chosen button (顺序 in these settings).
+    QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << "RButton1";
     QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << int(Qt::ControlModifier) << "LabeledEdit1";
     QTest::newRow("Ctrl+Shift+Tab")
-        << int(Qt::Key_Backtab) << int(Qt::ControlModifier | Qt::ShiftModifier) << "RButton2";
+        << int(Qt::Key_Backtab) << int(Qt::ControlModifier | Qt::ShiftModifier) << "RButton1";
 }
 
 void TestUsability::tabInGrid_movesToTheNextControl() {
@@ -268,11 +281,129 @@ void TestUsability::copy_showsSelfHidingNote() {
     QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), grid->selectedText());
 
-    QTRY_VERIFY(QToolTip::isVisible());
-    QCOMPARE(QToolTip::text(), note);
-    QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 5000);
+    QTRY_VERIFY(copyNote(*grid) && copyNote(*grid)->isVisible());
+    QCOMPARE(copyNote(*grid)->text(), note);
+    QTRY_VERIFY_WITH_TIMEOUT(!copyNote(*grid)->isVisible(), 5000);
     QCOMPARE(control<QLabel>(window, "Label1")->text(), caption);
     QVERIFY(!control<QLabel>(window, "Label2")->text().contains(note));
+}
+
+void TestUsability::menuCopy_showsTheSameNote_data() {
+    QTest::addColumn<bool>("byKeyboard");  // else clicked with the mouse
+    QTest::newRow("clicked") << false;
+    QTest::newRow("chosen with the keys") << true;
+}
+
+void TestUsability::menuCopy_showsTheSameNote() {
+    QFETCH(bool, byKeyboard);
+    MainFixture f;
+    f.data.write("set.ini", kSettings10);
+    f.data.write("10.dat", kDraws10);
+    Tmain_& window = f.start();
+    activate(window);
+    TallyGrid* grid = gridOf(window);
+    const QAbstractItemModel* model = grid->model();
+    grid->setFocus();
+    grid->setCurrentIndex(model->index(0, 1));
+    grid->selectionModel()->select(QItemSelection(model->index(0, 1), model->index(1, 2)),
+                                   QItemSelectionModel::ClearAndSelect);
+    QApplication::clipboard()->clear();
+
+    bool chosen = false;
+    QTimer::singleShot(0, grid, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QAction* copy = menu->findChild<QAction*>(QStringLiteral("copyAction"));
+        QVERIFY(copy && copy->isEnabled());
+        if (byKeyboard) {
+            while (menu->activeAction() != copy) QTest::keyClick(menu, Qt::Key_Down);
+            QTest::keyClick(menu, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(copy).center());
+        }
+        chosen = true;
+    });
+    const QPoint at = grid->visualRect(grid->currentIndex()).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid->viewport(), &event);
+    QVERIFY(chosen);
+    QCOMPARE(QApplication::clipboard()->text(), grid->selectedText());
+    QTRY_VERIFY(copyNote(*grid) && copyNote(*grid)->isVisible());
+    QCOMPARE(copyNote(*grid)->text(), QStringLiteral("已复制 2 行 × 2 列"));
+    // What the closing menu leaves behind, focus and crossing events, leaves the note up.
+    QCoreApplication::processEvents();
+    QVERIFY(copyNote(*grid)->isVisible());
+}
+
+void TestUsability::tab_reachesTheOrderChoice_data() {
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("to");
+    const QByteArray interval = "[Ravelo]\r\nX=10\r\nMode_1=5\r\nMode_2=2\r\nR1=0\r\n";
+    QTest::newRow("Tab from ×, 顺序 chosen")
+        << kSettings10 << "LabeledEdit3" << int(Qt::Key_Tab) << "RButton1";
+    QTest::newRow("Tab from ×, 间隔 chosen")
+        << interval << "LabeledEdit3" << int(Qt::Key_Tab) << "RButton2";
+    QTest::newRow("Shift+Tab from the grid, 顺序 chosen")
+        << kSettings10 << "RzStringGrid1" << int(Qt::Key_Backtab) << "RButton1";
+    QTest::newRow("Shift+Tab from the grid, 间隔 chosen")
+        << interval << "RzStringGrid1" << int(Qt::Key_Backtab) << "RButton2";
+    QTest::newRow("Tab from the order choice reaches the grid")
+        << kSettings10 << "RButton1" << int(Qt::Key_Tab) << "RzStringGrid1";
+}
+
+void TestUsability::tab_reachesTheOrderChoice() {
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, from);
+    QFETCH(int, key);
+    QFETCH(QString, to);
+    MainFixture f;
+    f.data.write("set.ini", settings);
+    f.data.write("10.dat", kDraws10);
+    Tmain_& window = f.start();
+    activate(window);
+    auto* start = window.findChild<QWidget*>(from);
+    start->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(start->hasFocus());
+    const Qt::KeyboardModifiers shift = key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), shift);
+    QVERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), to);
+}
+
+void TestUsability::focusedControl_isVisible_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("before");  // Tab from here reaches it
+    QTest::newRow("确定") << "Button1"
+                          << "LabeledEdit1";
+    QTest::newRow("顺序, chosen") << "RButton1"
+                                  << "LabeledEdit3";
+}
+
+// Reached by Tab, a control looks otherwise than without the focus.
+void TestUsability::focusedControl_isVisible() {
+    QFETCH(QString, control);
+    QFETCH(QString, before);
+    MainFixture f;
+    f.data.write("set.ini", kSettings10);
+    f.data.write("10.dat", kDraws10);
+    Tmain_& window = f.start();
+    activate(window);
+    auto* widget = window.findChild<QWidget*>(control);
+    auto* previous = window.findChild<QWidget*>(before);
+    previous->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(previous->hasFocus());
+    const QImage unfocused = widget->grab().toImage();
+    QTest::keyClick(previous, Qt::Key_Tab);
+    QTRY_VERIFY(widget->hasFocus());
+    const QImage focused = widget->grab().toImage();
+    QCOMPARE(focused.size(), unfocused.size());
+    int changed = 0;
+    for (int y = 0; y < focused.height(); ++y)
+        for (int x = 0; x < focused.width(); ++x)
+            if (focused.pixel(x, y) != unfocused.pixel(x, y)) ++changed;
+    QVERIFY2(changed >= 20, qPrintable(QString::number(changed)));
 }
 
 void TestUsability::openDialog_eachOpeningStartsClean() {
