@@ -27,11 +27,14 @@ int main(int argc, char** argv) {
     // any encoding (GBK from a Chinese archive) stays what it is.
     ravelo::Env& env = ravelo::systemEnv();
     const std::optional<std::filesystem::path> exe = env.executableFolder();
+    // Without its folder the program still says so in the user's language if Qt can find it.
+    installRaveloTranslations(
+        application,
+        translationsFolder(
+            exe ? *exe : QDir(QCoreApplication::applicationDirPath()).filesystemAbsolutePath()));
     if (!exe) {
         // Without it any path would be a guess: read nothing, write nothing.
-        showErrorReport(nullptr, QStringLiteral("The folder of the program cannot be found, so "
-                                                "its data folder is unknown. Ravelo stops "
-                                                "without reading or writing any file."));
+        showErrorReport(nullptr, noProgramFolderText());
         return 1;
     }
     const std::filesystem::path folder = dataFolder(*exe);

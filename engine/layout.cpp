@@ -57,8 +57,8 @@ void gridcol(const CycleInput& input, Ttally& tally, WarningSink& warnings, Para
 }
 
 void setUpFixedColumns(Ttally& tally) {
-    tally.setCell(shape::kIssueCol, shape::kHeaderRow, "序数");
-    tally.setCell(shape::kNumberCol, shape::kHeaderRow, "号码");
+    tally.setCell(shape::kIssueCol, shape::kHeaderRow, kIssueHeader);
+    tally.setCell(shape::kNumberCol, shape::kHeaderRow, kNumberHeader);
     tally.setColWidth(shape::kIssueCol, 65);
     tally.setColWidth(shape::kNumberCol, 35);
 }

@@ -25,6 +25,10 @@ public:
     virtual void storeParameters(const CycleInput& accepted) = 0;
 };
 
+// The header texts of the two fixed columns.
+inline constexpr const char* kIssueHeader = "序数";
+inline constexpr const char* kNumberHeader = "号码";
+
 inline constexpr const char* kWarningCaption = "错误";
 inline constexpr const char* kLayoutWarning =
     "1．X数值请设置在10~50内。\r\n2．模式2个数相乘必须等于X。";

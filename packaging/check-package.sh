@@ -54,7 +54,9 @@ usr/share/icons/hicolor/scalable/apps/org.ravelo.Ravelo.svg
 usr/share/man/man1/Ravelo.1.gz
 usr/share/metainfo/org.ravelo.Ravelo.metainfo.xml
 usr/share/ravelo/36.dat
-usr/share/ravelo/set.ini"
+usr/share/ravelo/set.ini
+usr/share/ravelo/translations/ravelo_en.qm
+usr/share/ravelo/translations/ravelo_zh_TW.qm"
 actual=$(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
 [ "$actual" = "$expected" ] || {
     diff <(echo "$expected") <(echo "$actual") >&2 || true
@@ -98,6 +100,9 @@ for _ in $(seq 600); do  # up to a minute on a busy machine
     sleep 0.1
 done
 [ -n "$loaded" ] || fail "the program never read $user_folder/36.dat"
+# Under C its own texts are English, from the catalogue installed beside the sample.
+grep -qE "open.*\"$root/usr/(bin/\.\./)?share/ravelo/translations/ravelo_en\.qm\", O_RDONLY" "$trace" ||
+    fail "the program never read its English catalogue"
 program=$(awk 'NR == 1 { print $1 }' "$trace")  # the first call traced is the program's
 sleep 0.5
 kill -0 "$program" 2>/dev/null || fail "the program ended by itself"

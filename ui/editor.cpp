@@ -1,5 +1,6 @@
 #include "editor.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,7 +18,12 @@
 namespace {
 
 QString message(const QString& reason, const QString& path) {
-    return QStringLiteral("无法启动文本编辑器：%1\n%2").arg(reason, path);
+    return QCoreApplication::translate("Editor", "无法启动文本编辑器：%1\n%2").arg(reason, path);
+}
+
+// A program's name and what went wrong with it.
+QString programSaid(const QString& program, const QString& reason) {
+    return QCoreApplication::translate("Editor", "%1：%2").arg(program, reason);
 }
 
 [[noreturn]] void fail(const QString& reason, const QString& path) {
@@ -278,7 +284,7 @@ int launchersRunning() {
 
 void startTextEditor(const QString& path, std::function<void(const QString&)> failed) {
     const EditorCommand editor = findTextEditor();
-    if (editor.isNull()) fail(QStringLiteral("找不到文本编辑器。"), path);
+    if (editor.isNull()) fail(QCoreApplication::translate("Editor", "找不到文本编辑器。"), path);
     const QStringList arguments = editor.argumentsFor(QDir::toNativeSeparators(path));
 #ifndef Q_OS_WIN
     if (editor.reportsExit) {
@@ -291,7 +297,7 @@ void startTextEditor(const QString& path, std::function<void(const QString&)> fa
         if (!process->waitForStarted()) {
             const QString reason = process->errorString();
             delete process;
-            fail(editor.program + QStringLiteral("：") + reason, path);
+            fail(programSaid(editor.program, reason), path);
         }
         runningLaunchers().append(process);
         const QString program = QFileInfo(editor.program).fileName();
@@ -311,9 +317,12 @@ void startTextEditor(const QString& path, std::function<void(const QString&)> fa
                 said->append(process->readAllStandardError());
                 const QStringList lines =
                     QString::fromLocal8Bit(*said).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-                QString reason = status == QProcess::NormalExit
-                                     ? QStringLiteral("%1 以代码 %2 退出。").arg(program).arg(code)
-                                     : QStringLiteral("%1 异常终止。").arg(program);
+                QString reason =
+                    status == QProcess::NormalExit
+                        ? QCoreApplication::translate("Editor", "%1 以代码 %2 退出。")
+                              .arg(program)
+                              .arg(code)
+                        : QCoreApplication::translate("Editor", "%1 异常终止。").arg(program);
                 if (!lines.isEmpty()) reason += QLatin1Char(' ') + lines.last().trimmed().left(300);
                 if (failed) failed(message(reason, path));
             });
@@ -325,6 +334,5 @@ void startTextEditor(const QString& path, std::function<void(const QString&)> fa
     QProcess process;
     process.setProgram(editor.program);
     process.setArguments(arguments);
-    if (!process.startDetached())
-        fail(editor.program + QStringLiteral("：") + process.errorString(), path);
+    if (!process.startDetached()) fail(programSaid(editor.program, process.errorString()), path);
 }

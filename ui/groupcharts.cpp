@@ -68,21 +68,20 @@ QString GroupCharts::toolTip(int col) {
     const auto figure = [](double value) { return QString::number(value, 'f', 2); };
     QStringList lines;
     lines << QString::fromStdString(s->numbers);
-    lines << QStringLiteral("出现次数：%1").arg(s->hits);
-    lines << QStringLiteral("理论次数：%1").arg(figure(s->expectedHits));
-    lines << QStringLiteral("当前遗漏：%1").arg(s->currentMiss);
+    lines << tr("出现次数：%1").arg(s->hits);
+    lines << tr("理论次数：%1").arg(figure(s->expectedHits));
+    lines << tr("当前遗漏：%1").arg(s->currentMiss);
     if (s->longestMissRunning) {
-        lines << QStringLiteral("最大遗漏：%1（进行中）").arg(s->longestMiss);
+        lines << tr("最大遗漏：%1（进行中）").arg(s->longestMiss);
     } else if (s->longestMissEnd > 0) {
-        lines << QStringLiteral("最大遗漏：%1（止于%2）")
+        lines << tr("最大遗漏：%1（止于%2）")
                      .arg(s->longestMiss)
                      .arg(QString::fromStdString(s->longestMissEndIssue));
     } else {
-        lines << QStringLiteral("最大遗漏：%1").arg(s->longestMiss);
+        lines << tr("最大遗漏：%1").arg(s->longestMiss);
     }
-    lines << QStringLiteral("平均遗漏：%1")
-                 .arg(s->averageMiss ? figure(*s->averageMiss) : QStringLiteral("-"));
-    lines << QStringLiteral("近30期：%1").arg(s->recentHits);
+    lines << tr("平均遗漏：%1").arg(s->averageMiss ? figure(*s->averageMiss) : QStringLiteral("-"));
+    lines << tr("近30期：%1").arg(s->recentHits);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -137,12 +136,10 @@ bool GroupCharts::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void GroupCharts::addMenuEntries(QMenu* menu, int col) {
-    QAction* trend =
-        menu->addAction(QStringLiteral("走势图"), this, [this, col] { openTrendChart(col); });
+    QAction* trend = menu->addAction(tr("走势图"), this, [this, col] { openTrendChart(col); });
     trend->setObjectName(QStringLiteral("trendChartAction"));
     trend->setEnabled(statsAt(col) != nullptr);
-    QAction* current =
-        menu->addAction(QStringLiteral("当前遗漏图"), this, [this] { openCurrentMissChart(); });
+    QAction* current = menu->addAction(tr("当前遗漏图"), this, [this] { openCurrentMissChart(); });
     current->setObjectName(QStringLiteral("currentMissAction"));
     current->setEnabled(!stats().empty());
     menu->addSeparator();

@@ -10,7 +10,7 @@ Thelp::Thelp(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("help"));
-    setWindowTitle(QStringLiteral("帮助"));
+    setWindowTitle(tr("帮助"));
     setFixedSize(380, 306);
     setFont(uiFont(12));
     setPalette(uiPalette());
@@ -34,21 +34,21 @@ Thelp::Thelp(QWidget* parent)
 
 QStringList Thelp::helpLines() {
     return {
-        QStringLiteral("概述"),
-        QStringLiteral("本软件主要用途是对一定范围内数值进行统计。"),
+        tr("概述"),
+        tr("本软件主要用途是对一定范围内数值进行统计。"),
         QString(),
-        QStringLiteral("用法"),
-        QStringLiteral("1．设置数值。先确定X值，X值是数值个数，范围(10~50)。如："),
-        QStringLiteral("　X=10，意思是指对10个数值进行统计，10个数值为(01~10)；"),
-        QStringLiteral("　X=20，意思是指对20个数值进行统计，20个数值为(01~20)。"),
+        tr("用法"),
+        tr("1．设置数值。先确定X值，X值是数值个数，范围(10~50)。如："),
+        tr("　X=10，意思是指对10个数值进行统计，10个数值为(01~10)；"),
+        tr("　X=20，意思是指对20个数值进行统计，20个数值为(01~20)。"),
         QString(),
-        QStringLiteral("2．填写模式。模式(X=A×B)，X值等于A乘以B。比如："),
-        QStringLiteral("　X=10，模式有(10=1×10  10=2×5  10=5×2  10=10×1)。"),
-        QStringLiteral("　一般取A>B。"),
+        tr("2．填写模式。模式(X=A×B)，X值等于A乘以B。比如："),
+        tr("　X=10，模式有(10=1×10  10=2×5  10=5×2  10=10×1)。"),
+        tr("　一般取A>B。"),
         QString(),
-        QStringLiteral("3．修改数据。软件含一个数据文件(36.dat)，是南粤风采好彩1"),
-        QStringLiteral("　的数据。如果要建立自己的数据文件，请参照该文件内容。设"),
-        QStringLiteral("　定X值时，会自动生成对应的空文件。"),
+        tr("3．修改数据。软件含一个数据文件(36.dat)，是南粤风采好彩1"),
+        tr("　的数据。如果要建立自己的数据文件，请参照该文件内容。设"),
+        tr("　定X值时，会自动生成对应的空文件。"),
     };
 }
 

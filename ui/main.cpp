@@ -197,20 +197,19 @@ void Tmain_::createControls() {
     RzPanel2 = makePanel("RzPanel2", this);
     bands->addWidget(RzPanel2, 1);
 
-    btn_open = makeImageButton("btn_open", QStringLiteral("打开"),
-                               QStringLiteral(":/images/btn_open.xpm"), {12, 14, 23, 22}, RzPanel1);
-    btn_help = makeImageButton("btn_help", QStringLiteral("帮助"),
-                               QStringLiteral(":/images/btn_help.xpm"), {41, 14, 23, 22}, RzPanel1);
-    LabeledEdit1 = makeField("LabeledEdit1", QStringLiteral("X="), 3, {180, 14, 26, 22}, RzPanel1);
-    LabeledEdit2 =
-        makeField("LabeledEdit2", QStringLiteral("模式="), 3, {275, 14, 26, 22}, RzPanel1);
-    LabeledEdit3 = makeField("LabeledEdit3", QStringLiteral("×"), 10, {330, 14, 26, 22}, RzPanel1);
-    RButton1 = makeRadio("RButton1", QStringLiteral("顺序"), {376, 16, 49, 18}, RzPanel1);
-    RButton2 = makeRadio("RButton2", QStringLiteral("间隔"), {439, 16, 49, 18}, RzPanel1);
+    btn_open = makeImageButton("btn_open", tr("打开"), QStringLiteral(":/images/btn_open.xpm"),
+                               {12, 14, 23, 22}, RzPanel1);
+    btn_help = makeImageButton("btn_help", tr("帮助"), QStringLiteral(":/images/btn_help.xpm"),
+                               {41, 14, 23, 22}, RzPanel1);
+    LabeledEdit1 = makeField("LabeledEdit1", tr("X="), 3, {180, 14, 26, 22}, RzPanel1);
+    LabeledEdit2 = makeField("LabeledEdit2", tr("模式="), 3, {275, 14, 26, 22}, RzPanel1);
+    LabeledEdit3 = makeField("LabeledEdit3", tr("×"), 10, {330, 14, 26, 22}, RzPanel1);
+    RButton1 = makeRadio("RButton1", tr("顺序"), {376, 16, 49, 18}, RzPanel1);
+    RButton2 = makeRadio("RButton2", tr("间隔"), {439, 16, 49, 18}, RzPanel1);
     auto* order = new QButtonGroup(this);
     order->addButton(RButton1);
     order->addButton(RButton2);
-    Button1 = new DefaultButton(QStringLiteral("确定"), RzPanel1);
+    Button1 = new DefaultButton(tr("确定"), RzPanel1);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(510, 13, 60, 25);
     Button1->setCursor(Qt::PointingHandCursor);
@@ -231,7 +230,7 @@ void Tmain_::createControls() {
     RzPanel3->setFixedHeight(30);
     lower->addWidget(RzPanel3);
 
-    Label1 = new QLabel(QStringLiteral("Ravelo 号码分组统计"), RzPanel3);
+    Label1 = new QLabel(tr("Ravelo 号码分组统计"), RzPanel3);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setCursor(Qt::PointingHandCursor);
     Label2 = new QLabel(RzPanel3);
@@ -417,8 +416,7 @@ void Tmain_::btn_openClick() {
     reportErrors(this, [this] {
         // A new dialog each time: a kept one would start with the last name typed, to which
         // the next typing appends, and keep its name completer's list.
-        QFileDialog OpenDialog1(this, QStringLiteral("打开..."), dataFolderText(),
-                                QStringLiteral("数据文件(*.dat)"));
+        QFileDialog OpenDialog1(this, tr("打开..."), dataFolderText(), tr("数据文件(*.dat)"));
         OpenDialog1.setObjectName(QStringLiteral("OpenDialog1"));
         OpenDialog1.setOption(QFileDialog::DontUseNativeDialog);
         OpenDialog1.setFileMode(QFileDialog::ExistingFile);
@@ -443,8 +441,7 @@ void Tmain_::Timer1Timer() {
 
 void Tmain_::RzStringGrid1DrawCell(QPainter& painter, const QRect& rect, int col, int row) const {
     const int rows = tally_.rowCount();
-    const ravelo::CellText cell = tally_.cellView(col, row);
-    const QString text = QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size()));
+    const QString text = TallyModel::shownText(tally_, col, row);
 
     QColor background = kWhite;
     QColor pen = palette().color(QPalette::WindowText);

@@ -26,6 +26,10 @@ void showErrorReport(QWidget* owner, const QString& message);
 // The text for an error that is not one of ours: what the library names it ("bad_alloc",
 // "basic_filebuf::underflow ...") means nothing to a user, so the box says what failed.
 QString unexpectedErrorText(const std::exception& error);
+// What is known of an error that is no exception at all: nothing.
+QString unknownErrorText();
+// The program cannot find its own folder, so it stops before touching any file.
+QString noProgramFolderText();
 
 // Runs a handler; whatever it throws is shown by the error report instead of escaping
 // into the event loop. Our own errors carry the user's message already.
@@ -38,6 +42,6 @@ void reportErrors(QWidget* owner, Handler&& handler) {
     } catch (const std::exception& error) {
         showErrorReport(owner, unexpectedErrorText(error));
     } catch (...) {
-        showErrorReport(owner, QStringLiteral("Unknown error"));
+        showErrorReport(owner, unknownErrorText());
     }
 }

@@ -244,8 +244,10 @@ void TallyGrid::showCopyNote(const QRect& bounds) {
         hide->setInterval(kCopyNoticeMs);
         connect(hide, &QTimer::timeout, copyNote_, &QWidget::hide);
     }
+    //: The note after a copy: how many rows and how many columns went to the clipboard.
     copyNote_->setText(
-        QStringLiteral("已复制 %1 行 × %2 列").arg(bounds.height()).arg(bounds.width()));
+        tr("已复制 %1 × %2")
+            .arg(tr("%n 行", nullptr, bounds.height()), tr("%n 列", nullptr, bounds.width())));
     copyNote_->adjustSize();
     QRect at = visualRect(currentIndex()) & viewport()->rect();
     if (at.isEmpty()) at = viewport()->rect();
@@ -288,7 +290,7 @@ void TallyGrid::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("gridMenu"));
     emit contextMenuOpening(&menu, col);
-    QAction* copy = menu.addAction(QStringLiteral("复制"), this, &TallyGrid::copySelection);
+    QAction* copy = menu.addAction(tr("复制"), this, &TallyGrid::copySelection);
     copy->setObjectName(QStringLiteral("copyAction"));
     copy->setShortcut(QKeySequence::Copy);
     copy->setEnabled(selectionModel()->hasSelection());

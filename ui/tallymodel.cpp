@@ -1,6 +1,9 @@
 #include "tallymodel.h"
 
 #include <algorithm>
+#include <string_view>
+
+#include "enginetexts.h"
 
 TallyModel::TallyModel(ravelo::Ttally& tally, QObject* parent)
     : QAbstractTableModel(parent), tally_(tally) {
@@ -11,8 +14,12 @@ TallyModel::TallyModel(ravelo::Ttally& tally, QObject* parent)
 
 TallyModel::~TallyModel() { tally_.setObserver(nullptr); }
 
-QString TallyModel::text(int col, int row) const {
-    const ravelo::CellText cell = tally_.cellView(col, row);
+QString TallyModel::shownText(const ravelo::Ttally& tally, int col, int row) {
+    const ravelo::CellText cell = tally.cellView(col, row);
+    // Only the two fixed columns of the header, statistics and footer rows hold labels;
+    // every other cell is the draw file's or a figure.
+    if (col <= 1 && (row == 0 || row >= tally.rowCount() - 2) && !cell.empty())
+        return engineText(std::string_view(cell.data(), cell.size()));
     return QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size()));
 }
 

@@ -3,7 +3,8 @@
 // Row 0 and column 0 of the table are fixed: they are the view's header sections, so the
 // model's body is the table's rows 1.. and columns 1..; horizontal section s is table
 // column s + 1 (its text is cell (s + 1, 0)), vertical section s is table row s + 1.
-// text() answers in table coordinates, fixed cells included.
+// text() answers in table coordinates, fixed cells included, as the user reads them: the
+// labels of the header, statistics and footer rows in the user's language.
 //
 // The model is the table's observer: it turns the table's notifications into Qt's
 // signals, and reports a new current row with currentRowSet().
@@ -22,7 +23,8 @@ public:
     ~TallyModel() override;
 
     const ravelo::Ttally& tally() const { return tally_; }
-    QString text(int col, int row) const;
+    QString text(int col, int row) const { return shownText(tally_, col, row); }
+    static QString shownText(const ravelo::Ttally& tally, int col, int row);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -1,9 +1,11 @@
 #include "translations.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <cstring>
+#include <system_error>
 
 namespace {
 
@@ -59,4 +61,35 @@ bool installQtTranslations(QCoreApplication& application, const QLocale& locale)
         return false;
     }
     return QCoreApplication::installTranslator(catalogues);
+}
+
+QLocale catalogueLocale(const QLocale& locale) {
+    if (locale.language() == QLocale::Chinese &&
+        locale.script() == QLocale::TraditionalChineseScript) {
+        return QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan);
+    }
+    if (locale.language() == QLocale::C) return QLocale(QLocale::English, QLocale::UnitedStates);
+    return locale;
+}
+
+bool installRaveloTranslations(QCoreApplication& application, const QString& folder,
+                               const QLocale& locale) {
+    static const QString kName = QStringLiteral("raveloTranslations");
+    delete application.findChild<QTranslator*>(kName, Qt::FindDirectChildrenOnly);
+    auto* translator = new QTranslator(&application);
+    translator->setObjectName(kName);
+    if (!translator->load(catalogueLocale(locale), QStringLiteral("ravelo"), QStringLiteral("_"),
+                          folder)) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}
+
+QString translationsFolder(const std::filesystem::path& executableFolder) {
+    std::filesystem::path folder = executableFolder / "translations";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec))
+        folder = executableFolder / RAVELO_TRANSLATIONS_FROM_BIN;
+    return QDir(folder).path();
 }

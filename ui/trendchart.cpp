@@ -116,7 +116,7 @@ QChart* ChartWindow::chart() const { return view_->chart(); }
 void ChartWindow::setChartView(QChartView* view) {
     view_ = view;
     view_->setObjectName(QStringLiteral("chartView"));
-    auto* save = new QPushButton(QStringLiteral("保存图片"), this);
+    auto* save = new QPushButton(tr("保存图片"), this);
     save->setObjectName(QStringLiteral("savePng"));
     connect(save, &QPushButton::clicked, this, &ChartWindow::savePngAs);
     auto* buttons = new QHBoxLayout;
@@ -129,13 +129,13 @@ void ChartWindow::setChartView(QChartView* view) {
 
 bool ChartWindow::savePng(const QString& path) {
     if (view_->grab().save(path, "PNG")) return true;
-    showErrorReport(this, QStringLiteral("Cannot save the picture as \"%1\".").arg(path));
+    showErrorReport(this, tr("无法将图片保存为“%1”。").arg(path));
     return false;
 }
 
 void ChartWindow::savePngAs() {
-    QFileDialog dialog(this, QStringLiteral("保存图片"), QDir::home().filePath(baseName_ + ".png"),
-                       QStringLiteral("PNG 图片(*.png)"));
+    QFileDialog dialog(this, tr("保存图片"), QDir::home().filePath(baseName_ + ".png"),
+                       tr("PNG 图片(*.png)"));
     dialog.setObjectName(QStringLiteral("SaveDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -146,12 +146,12 @@ void ChartWindow::savePngAs() {
 
 TrendChart::TrendChart(const ravelo::Ttally& tally, const ravelo::GroupStats& stats,
                        QWidget* parent)
-    : ChartWindow(QStringLiteral("走势图-") + QString::fromStdString(stats.numbers), parent),
+    : ChartWindow(tr("走势图-%1").arg(QString::fromStdString(stats.numbers)), parent),
       tally_(tally),
       group_(QString::fromStdString(stats.numbers)),
       stats_(stats) {
     setObjectName(QStringLiteral("TrendChart"));
-    setWindowTitle(QStringLiteral("走势图 ") + group_);
+    setWindowTitle(tr("走势图 %1").arg(group_));
 
     chart_ = new QChart;
     chart_->setAnimationOptions(QChart::NoAnimation);
@@ -159,12 +159,12 @@ TrendChart::TrendChart(const ravelo::Ttally& tally, const ravelo::GroupStats& st
 
     line_ = new QLineSeries;
     line_->setObjectName(QStringLiteral("misses"));
-    line_->setName(QStringLiteral("遗漏"));
+    line_->setName(tr("遗漏"));
     // Bevel joins: round ones cost a curve per point of a dense line.
     line_->setPen(QPen(kLineBlue, 1.5, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
     hits_ = new QScatterSeries;
     hits_->setObjectName(QStringLiteral("hits"));
-    hits_->setName(QStringLiteral("出现"));
+    hits_->setName(tr("出现"));
     hits_->setColor(kHitOrange);
     hits_->setBorderColor(kHitOrange);
     hits_->setMarkerSize(kMarkerSize);
@@ -173,7 +173,7 @@ TrendChart::TrendChart(const ravelo::Ttally& tally, const ravelo::GroupStats& st
 
     xAxis_ = new QCategoryAxis;
     xAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    xAxis_->setTitleText(QStringLiteral("期号"));
+    xAxis_->setTitleText(tr("期号"));
     yAxis_ = new QValueAxis;
     yAxis_->setLabelFormat(QStringLiteral("%d"));
     chart_->addAxis(xAxis_, Qt::AlignBottom);
@@ -187,7 +187,7 @@ TrendChart::TrendChart(const ravelo::Ttally& tally, const ravelo::GroupStats& st
     }
 
     setChartView(new TrendView(chart_, this));
-    auto* hint = new QLabel(QStringLiteral("滚轮缩放，拖动平移"), this);
+    auto* hint = new QLabel(tr("滚轮缩放，拖动平移"), this);
     static_cast<QBoxLayout*>(layout()->itemAt(1)->layout())->insertWidget(0, hint);
     connect(chart_, &QChart::plotAreaChanged, this, [this] { redraw(); });
 
@@ -200,17 +200,17 @@ TrendChart::~TrendChart() = default;
 
 void TrendChart::loadSeries() {
     history_.reset();
-    chart_->setTitle(QStringLiteral("%1 走势图").arg(group_));
+    chart_->setTitle(tr("%1 走势图").arg(group_));
     const double first = 0.5, last = stats_.draws + 0.5;
-    longest_->setName(QStringLiteral("最大遗漏 %1").arg(stats_.longestMiss));
+    longest_->setName(tr("最大遗漏 %1").arg(stats_.longestMiss));
     longest_->replace(
         QList<QPointF>{{first, double(stats_.longestMiss)}, {last, double(stats_.longestMiss)}});
     if (stats_.averageMiss) {
-        average_->setName(QStringLiteral("平均遗漏 %1").arg(figure(*stats_.averageMiss)));
+        average_->setName(tr("平均遗漏 %1").arg(figure(*stats_.averageMiss)));
         average_->replace(
             QList<QPointF>{{first, *stats_.averageMiss}, {last, *stats_.averageMiss}});
     } else {
-        average_->setName(QStringLiteral("平均遗漏 -"));
+        average_->setName(tr("平均遗漏 -"));
         average_->clear();
     }
     setMissRange(yAxis_, stats_.longestMiss);
@@ -314,12 +314,12 @@ void TrendChart::labelIssues(double from, double to) {
 }
 
 CurrentMissChart::CurrentMissChart(const std::vector<ravelo::GroupStats>& stats, QWidget* parent)
-    : ChartWindow(QStringLiteral("当前遗漏图"), parent) {
+    : ChartWindow(tr("当前遗漏图"), parent) {
     setObjectName(QStringLiteral("CurrentMissChart"));
-    setWindowTitle(QStringLiteral("当前遗漏图"));
+    setWindowTitle(tr("当前遗漏图"));
     chart_ = new QChart;
     chart_->setAnimationOptions(QChart::NoAnimation);
-    chart_->setTitle(QStringLiteral("当前遗漏图"));
+    chart_->setTitle(tr("当前遗漏图"));
     chart_->legend()->setAlignment(Qt::AlignBottom);
     setChartView(new QChartView(chart_));
     follow(stats);
@@ -335,10 +335,10 @@ void CurrentMissChart::follow(const std::vector<ravelo::GroupStats>& stats) {
         chart_->removeAxis(axis);
         delete axis;
     }
-    auto* current = new QBarSet(QStringLiteral("当前遗漏"));
+    auto* current = new QBarSet(tr("当前遗漏"));
     current->setColor(kLineBlue);
     current->setLabelColor(Qt::black);
-    auto* longest = new QBarSet(QStringLiteral("最大遗漏"));
+    auto* longest = new QBarSet(tr("最大遗漏"));
     longest->setColor(kLongestRed);
     longest->setLabelColor(Qt::black);
     QStringList groups;

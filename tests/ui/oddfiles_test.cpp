@@ -45,6 +45,7 @@ void TestOddFiles::unreadableSettings_showTheDefaultsAndRefuseTheWrite() {
     if (kind == "fifo") QCOMPARE(::mkfifo(ini.c_str(), 0644), 0);
     if (kind == "folder") fs::create_directory(ini);
 
+    InLanguage english("en_US");
     BoxWatcher watcher;
     Tmain_ window(ravelo::systemEnv(), data.fsPath());
     QCOMPARE(control<QLineEdit>(window, "LabeledEdit1")->text(), QStringLiteral("10"));
@@ -61,18 +62,33 @@ void TestOddFiles::unreadableSettings_showTheDefaultsAndRefuseTheWrite() {
 }
 
 void TestOddFiles::errorsNotOurs_areShownInWords_data() {
+    QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("thrown");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("out of memory") << "bad_alloc"
-                                   << "Not enough memory to finish the operation; it was stopped.";
-    QTest::newRow("library error")
+    QTest::newRow("out of memory, en_US")
+        << "en_US"
+        << "bad_alloc"
+        << "Not enough memory to finish the operation; it was stopped.";
+    QTest::newRow("library error, en_US")
+        << "en_US"
         << "length_error"
         << "The operation was stopped by an unexpected error (basic_string::_M_create).";
+    QTest::newRow("out of memory, zh_CN") << "zh_CN"
+                                          << "bad_alloc"
+                                          << "内存不足，操作未能完成，已停止。";
+    QTest::newRow("library error, zh_CN") << "zh_CN"
+                                          << "length_error"
+                                          << "操作因意外错误而停止（basic_string::_M_create）。";
+    QTest::newRow("out of memory, zh_TW") << "zh_TW"
+                                          << "bad_alloc"
+                                          << "記憶體不足，操作未能完成，已停止。";
 }
 
 void TestOddFiles::errorsNotOurs_areShownInWords() {
+    QFETCH(QString, locale);
     QFETCH(QString, thrown);
     QFETCH(QString, shown);
+    InLanguage language(locale);
     DataFolder data;
     ravelo::testing::FakeEnv env;
     env.beforeCreate = [&](const fs::path&) {

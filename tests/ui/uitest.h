@@ -23,6 +23,7 @@
 #include "main.h"
 #include "tallygrid.h"
 #include "tallymodel.h"
+#include "translations.h"
 
 // A Qt Test main that runs on the offscreen platform.
 #define RAVELO_UI_TEST_MAIN(TestClass)           \
@@ -105,6 +106,27 @@ private:
     }
 
     QTimer timer_;
+};
+
+// The program's own texts in a locale's language while it lives, as the program installs
+// them at start (Qt's own are left as they are); afterwards the texts as written again.
+class InLanguage {
+public:
+    explicit InLanguage(const QString& locale) {
+        installed_ = installRaveloTranslations(*qApp, QStringLiteral(RAVELO_TRANSLATIONS_DIR),
+                                               QLocale(locale));
+    }
+    // The texts' own language has no catalogue: the installed one goes, and none comes.
+    ~InLanguage() {
+        installRaveloTranslations(*qApp, QStringLiteral(RAVELO_TRANSLATIONS_DIR),
+                                  QLocale(QLocale::Chinese, QLocale::China));
+    }
+    InLanguage(const InLanguage&) = delete;
+    InLanguage& operator=(const InLanguage&) = delete;
+    bool installed() const { return installed_; }
+
+private:
+    bool installed_ = false;
 };
 
 inline TallyGrid* gridOf(const Tmain_& window) {

@@ -1,0 +1,313 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="zh_CN">
+<context>
+    <name>ChartWindow</name>
+    <message>
+        <source>保存图片</source>
+        <translation>Save picture</translation>
+    </message>
+    <message>
+        <source>无法将图片保存为“%1”。</source>
+        <translation>Cannot save the picture as &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>PNG 图片(*.png)</source>
+        <translation>PNG pictures (*.png)</translation>
+    </message>
+</context>
+<context>
+    <name>CurrentMissChart</name>
+    <message>
+        <source>当前遗漏图</source>
+        <translation>Current misses</translation>
+    </message>
+    <message>
+        <source>当前遗漏</source>
+        <translation>Current miss</translation>
+    </message>
+    <message>
+        <source>最大遗漏</source>
+        <translation>Longest miss</translation>
+    </message>
+</context>
+<context>
+    <name>Editor</name>
+    <message>
+        <source>无法启动文本编辑器：%1
+%2</source>
+        <translation>Cannot start the text editor: %1
+%2</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>找不到文本编辑器。</source>
+        <translation>No text editor was found.</translation>
+    </message>
+    <message>
+        <source>%1 以代码 %2 退出。</source>
+        <translation>%1 exited with code %2.</translation>
+    </message>
+    <message>
+        <source>%1 异常终止。</source>
+        <translation>%1 ended abnormally.</translation>
+    </message>
+</context>
+<context>
+    <name>Engine</name>
+    <message>
+        <source>序数</source>
+        <translation>Issue</translation>
+    </message>
+    <message>
+        <source>号码</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>30行统计</source>
+        <translation>Last 30</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>1．X数值请设置在10~50内。<byte value="xd"/>
+2．模式2个数相乘必须等于X。</source>
+        <translation>1. Set X between 10 and 50.<byte value="xd"/>
+2. The two mode numbers multiplied must equal X.</translation>
+    </message>
+</context>
+<context>
+    <name>ErrorReport</name>
+    <message>
+        <source>内存不足，操作未能完成，已停止。</source>
+        <translation>Not enough memory to finish the operation; it was stopped.</translation>
+    </message>
+    <message>
+        <source>操作因意外错误而停止（%1）。</source>
+        <translation>The operation was stopped by an unexpected error (%1).</translation>
+    </message>
+    <message>
+        <source>未知错误</source>
+        <translation>Unknown error</translation>
+    </message>
+    <message>
+        <source>找不到程序所在的文件夹，因此不知道数据文件夹在哪里。Ravelo 停止运行，没有读写任何文件。</source>
+        <translation>The folder of the program cannot be found, so its data folder is unknown. Ravelo stops without reading or writing any file.</translation>
+    </message>
+</context>
+<context>
+    <name>GroupCharts</name>
+    <message>
+        <source>出现次数：%1</source>
+        <translation>Hits: %1</translation>
+    </message>
+    <message>
+        <source>理论次数：%1</source>
+        <translation>Expected hits: %1</translation>
+    </message>
+    <message>
+        <source>当前遗漏：%1</source>
+        <translation>Current miss: %1</translation>
+    </message>
+    <message>
+        <source>最大遗漏：%1（止于%2）</source>
+        <translation>Longest miss: %1 (ended at %2)</translation>
+    </message>
+    <message>
+        <source>最大遗漏：%1</source>
+        <translation>Longest miss: %1</translation>
+    </message>
+    <message>
+        <source>平均遗漏：%1</source>
+        <translation>Average miss: %1</translation>
+    </message>
+    <message>
+        <source>近30期：%1</source>
+        <translation>Last 30 draws: %1</translation>
+    </message>
+    <message>
+        <source>走势图</source>
+        <translation>Trend chart</translation>
+    </message>
+    <message>
+        <source>当前遗漏图</source>
+        <translation>Current misses</translation>
+    </message>
+</context>
+<context>
+    <name>TallyGrid</name>
+    <message>
+        <source>已复制 %1 × %2</source>
+        <extracomment>The note after a copy: how many rows and how many columns went to the clipboard.</extracomment>
+        <translation>Copied %1 × %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 行</source>
+        <translation>
+            <numerusform>%n row</numerusform>
+            <numerusform>%n rows</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 列</source>
+        <translation>
+            <numerusform>%n column</numerusform>
+            <numerusform>%n columns</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>Copy</translation>
+    </message>
+</context>
+<context>
+    <name>Thelp</name>
+    <message>
+        <source>帮助</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>概述</source>
+        <translation>Overview</translation>
+    </message>
+    <message>
+        <source>本软件主要用途是对一定范围内数值进行统计。</source>
+        <translation>Ravelo tallies how draws fall on a range of numbers.</translation>
+    </message>
+    <message>
+        <source>用法</source>
+        <translation>Usage</translation>
+    </message>
+    <message>
+        <source>1．设置数值。先确定X值，X值是数值个数，范围(10~50)。如：</source>
+        <translation>1. Set X, how many numbers there are (10~50). E.g.:</translation>
+    </message>
+    <message>
+        <source>&#x3000;X=10，意思是指对10个数值进行统计，10个数值为(01~10)；</source>
+        <translation>&#x3000;X=10 tallies the 10 numbers (01~10);</translation>
+    </message>
+    <message>
+        <source>&#x3000;X=20，意思是指对20个数值进行统计，20个数值为(01~20)。</source>
+        <translation>&#x3000;X=20 tallies the 20 numbers (01~20).</translation>
+    </message>
+    <message>
+        <source>2．填写模式。模式(X=A×B)，X值等于A乘以B。比如：</source>
+        <translation>2. Fill in the mode (X=A×B): X equals A times B. E.g.:</translation>
+    </message>
+    <message>
+        <source>&#x3000;X=10，模式有(10=1×10  10=2×5  10=5×2  10=10×1)。</source>
+        <translation>&#x3000;X=10 has the modes (10=1×10  10=2×5  10=5×2  10=10×1).</translation>
+    </message>
+    <message>
+        <source>&#x3000;一般取A&gt;B。</source>
+        <translation>&#x3000;Usually A&gt;B.</translation>
+    </message>
+    <message>
+        <source>3．修改数据。软件含一个数据文件(36.dat)，是南粤风采好彩1</source>
+        <translation>3. Edit the data. Ravelo comes with a data file (36.dat),</translation>
+    </message>
+    <message>
+        <source>&#x3000;的数据。如果要建立自己的数据文件，请参照该文件内容。设</source>
+        <translation>&#x3000;the draws of Nanyue Fengcai Haocai 1. Make a data file of your</translation>
+    </message>
+    <message>
+        <source>&#x3000;定X值时，会自动生成对应的空文件。</source>
+        <translation>&#x3000;own like it. Setting X creates its empty file.</translation>
+    </message>
+</context>
+<context>
+    <name>Tmain_</name>
+    <message>
+        <source>打开</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>帮助</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>X=</source>
+        <translation>X=</translation>
+    </message>
+    <message>
+        <source>模式=</source>
+        <translation>Mode=</translation>
+    </message>
+    <message>
+        <source>×</source>
+        <translation>×</translation>
+    </message>
+    <message>
+        <source>顺序</source>
+        <translation>Seq.</translation>
+    </message>
+    <message>
+        <source>间隔</source>
+        <translation>Step</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Ravelo 号码分组统计</source>
+        <translation>Ravelo number group tally</translation>
+    </message>
+    <message>
+        <source>打开...</source>
+        <translation>Open...</translation>
+    </message>
+    <message>
+        <source>数据文件(*.dat)</source>
+        <translation>Data files (*.dat)</translation>
+    </message>
+</context>
+<context>
+    <name>TrendChart</name>
+    <message>
+        <source>走势图-%1</source>
+        <translation>trend-%1</translation>
+    </message>
+    <message>
+        <source>走势图 %1</source>
+        <translation>Trend chart %1</translation>
+    </message>
+    <message>
+        <source>遗漏</source>
+        <translation>Miss</translation>
+    </message>
+    <message>
+        <source>出现</source>
+        <translation>Hit</translation>
+    </message>
+    <message>
+        <source>期号</source>
+        <translation>Issue</translation>
+    </message>
+    <message>
+        <source>滚轮缩放，拖动平移</source>
+        <translation>Wheel to zoom, drag to pan</translation>
+    </message>
+    <message>
+        <source>%1 走势图</source>
+        <translation>Trend of %1</translation>
+    </message>
+    <message>
+        <source>最大遗漏 %1</source>
+        <translation>Longest miss %1</translation>
+    </message>
+    <message>
+        <source>平均遗漏 %1</source>
+        <translation>Average miss %1</translation>
+    </message>
+    <message>
+        <source>平均遗漏 -</source>
+        <translation>Average miss -</translation>
+    </message>
+</context>
+</TS>
