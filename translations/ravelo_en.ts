@@ -138,6 +138,10 @@
         <source>当前遗漏图</source>
         <translation>Current misses</translation>
     </message>
+    <message>
+        <source>最大遗漏：%1（进行中）</source>
+        <translation>Longest miss: %1 (still running)</translation>
+    </message>
 </context>
 <context>
     <name>TallyGrid</name>

@@ -138,6 +138,10 @@
         <source>当前遗漏图</source>
         <translation>目前遺漏圖</translation>
     </message>
+    <message>
+        <source>最大遗漏：%1（进行中）</source>
+        <translation>最大遺漏：%1（進行中）</translation>
+    </message>
 </context>
 <context>
     <name>TallyGrid</name>
