@@ -34,6 +34,7 @@ struct NoStore : ParameterStore {
 
 fs::path gDataRoot;
 std::map<int, std::unique_ptr<Ttally>> gTallies;
+std::map<int, CycleResult> gCycles;  // what the cycle that filled each table did
 
 // A table as the main window holds it after the confirm cycle over `draws` draws.
 Ttally& tallyWith(int draws) {
@@ -54,7 +55,7 @@ Ttally& tallyWith(int draws) {
     tally->setWidth(1280);
     NoWarnings warnings;
     NoStore store;
-    confirmCycle(systemEnv(), folder, kInput, *tally, warnings, store);
+    gCycles[draws] = confirmCycle(systemEnv(), folder, kInput, *tally, warnings, store);
     return *tally;
 }
 
@@ -67,7 +68,7 @@ void paintNow(TrendChart& chart) {
 void BM_Open(benchmark::State& state, int draws) {
     const Ttally& tally = tallyWith(draws);
     // The figures belong to the load: the window works them out once per load.
-    const std::optional<GroupStats> stats = groupStatsAt(tally, kInput, 2);
+    const std::optional<GroupStats> stats = groupStatsAt(tally, gCycles[draws], 2);
     for (auto _ : state) {
         TrendChart chart(tally, *stats, nullptr);
         chart.setAttribute(Qt::WA_DeleteOnClose, false);
@@ -84,7 +85,7 @@ void BM_Open(benchmark::State& state, int draws) {
 
 void BM_Zoom(benchmark::State& state, int draws) {
     const Ttally& tally = tallyWith(draws);
-    TrendChart chart(tally, *groupStatsAt(tally, kInput, 2), nullptr);
+    TrendChart chart(tally, *groupStatsAt(tally, gCycles[draws], 2), nullptr);
     chart.setAttribute(Qt::WA_DeleteOnClose, false);
     chart.resize(900, 480);
     chart.show();
@@ -102,7 +103,7 @@ void BM_Zoom(benchmark::State& state, int draws) {
 // The figures of every group, as the window works them out once after a load.
 void BM_Stats(benchmark::State& state, int draws) {
     const Ttally& tally = tallyWith(draws);
-    for (auto _ : state) benchmark::DoNotOptimize(groupStats(tally, kInput));
+    for (auto _ : state) benchmark::DoNotOptimize(groupStats(tally, gCycles[draws]));
 }
 
 std::string statsName(int draws) { return "stats/" + std::to_string(draws) + "draws"; }

@@ -350,8 +350,8 @@ std::filesystem::path drawFilePath(const std::filesystem::path& dataFolder,
     return dataFolder / std::filesystem::u8path(xText + ".dat");
 }
 
-void loaddata(Env& env, const std::filesystem::path& drawFile, const std::string& aText,
-              Ttally& tally, unsigned threads) {
+int loaddata(Env& env, const std::filesystem::path& drawFile, const std::string& aText,
+             Ttally& tally, unsigned threads) {
     try {
         LoadBudget budget(drawFile, env.availableMemory());
         const unsigned usable = threads == 0 ? env.usableProcessors() : threads;
@@ -363,7 +363,7 @@ void loaddata(Env& env, const std::filesystem::path& drawFile, const std::string
             TallyUpdate update(tally);
             fillDraws(file.lines, *a, tally, budget, threads, usable);
             tally.setCurrentRow(tally.rowCount() - 1);
-            return;
+            return static_cast<int>(file.lines.size());
         }
         const int n = static_cast<int>(file.lines.size());
         budget.acquireTally(TallyRows::growthBytes(tally, n + 3), file.lines.size());
@@ -377,6 +377,7 @@ void loaddata(Env& env, const std::filesystem::path& drawFile, const std::string
             strToInt(aText);  // throws the conversion error
         }
         tally.setCurrentRow(tally.rowCount() - 1);
+        return 0;
     } catch (const std::bad_alloc&) {
         throw Error("The draw file \"" + pathText(drawFile) +
                     "\" holds more draws than fit into memory.");

@@ -38,8 +38,10 @@ std::filesystem::path drawFilePath(const std::filesystem::path& dataFolder,
 // The lines are looked at and the columns written by up to `threads` threads, 0 meaning
 // as many as the Env says the process may run on (at most 8, and one for a small table);
 // the table is the same for any count.
-void loaddata(Env& env, const std::filesystem::path& drawFile, const std::string& aText,
-              Ttally& tally, unsigned threads = 0);
+//
+// Returns the number of draws loaded, N.
+int loaddata(Env& env, const std::filesystem::path& drawFile, const std::string& aText,
+             Ttally& tally, unsigned threads = 0);
 
 // The threads a load of `draws` draws into `groups` group columns uses when it may run
 // on `usable` processors (loaddata's `threads` 0).

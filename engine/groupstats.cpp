@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "cycle.h"
-#include "intconv.h"
 #include "tally.h"
 #include "tallyshape.h"
 
@@ -19,38 +18,7 @@ int missAt(const Ttally& tally, int column, int row, int above) {
     return above + 1;
 }
 
-// The layout the table's header shows, when it is the one the texts name.
-bool headerIsLayoutOf(const Ttally& tally, const CycleInput& input) {
-    const std::optional<int> x = tryStrToInt(input.xText);
-    const std::optional<int> a = tryStrToInt(input.aText);
-    const std::optional<int> b = tryStrToInt(input.bText);
-    const int groups = shape::groupsIn(tally.colCount());
-    if (!x || !a || !b || groups < 1 || *a != groups) return false;
-    const CellText header = tally.cellView(shape::kFirstGroupCol, shape::kHeaderRow);
-    const std::string_view first = header.view();
-    const auto labels = std::count(first.begin(), first.end(), '.') + 1;
-    return *b == labels && static_cast<long long>(*a) * *b == *x;
-}
-
 }  // namespace
-
-std::optional<int> loadedDraws(const Ttally& tally) {
-    const int rows = tally.rowCount();
-    const int cols = tally.colCount();
-    if (rows == shape::rowsFor(0)) {
-        for (int c = 0; c < cols; ++c)
-            if (!tally.cellView(c, shape::kFirstDrawRow).empty()) return std::nullopt;
-        return 0;
-    }
-    const int n = rows - shape::rowsFor(1) + 1;
-    if (n < 1 ||
-        tally.cellView(shape::kIssueCol, shape::statisticsRow(n)) != shape::kStatisticsTitle)
-        return std::nullopt;
-    for (int c = 0; c < cols; ++c)
-        if (tally.cellView(c, shape::footerRow(n)) != tally.cellView(c, shape::kHeaderRow))
-            return std::nullopt;
-    return n;
-}
 
 std::vector<int> missCounts(const Ttally& tally, int column, int firstRow, int endRow) {
     firstRow = std::max(firstRow, shape::kFirstDrawRow);
@@ -107,27 +75,22 @@ GroupStats countColumn(const Ttally& tally, int c, int n) {
     return s;
 }
 
-std::optional<int> drawsWithStats(const Ttally& tally, const CycleInput& input) {
-    if (!headerIsLayoutOf(tally, input)) return std::nullopt;
-    return loadedDraws(tally);
-}
-
 }  // namespace
 
-std::vector<GroupStats> groupStats(const Ttally& tally, const CycleInput& input) {
+std::vector<GroupStats> groupStats(const Ttally& tally, const CycleResult& last) {
     std::vector<GroupStats> all;
-    const std::optional<int> n = drawsWithStats(tally, input);
-    if (!n) return all;
+    if (!last.hasFigures()) return all;
+    const int n = *last.draws;
     all.reserve(static_cast<std::size_t>(shape::groupsIn(tally.colCount())));
     for (int c = shape::kFirstGroupCol; c < tally.colCount(); ++c)
-        all.push_back(countColumn(tally, c, *n));
+        all.push_back(countColumn(tally, c, n));
     return all;
 }
 
-std::optional<GroupStats> groupStatsAt(const Ttally& tally, const CycleInput& input, int column) {
-    const std::optional<int> n = drawsWithStats(tally, input);
-    if (!n || !shape::isGroupCol(column) || column >= tally.colCount()) return std::nullopt;
-    return countColumn(tally, column, *n);
+std::optional<GroupStats> groupStatsAt(const Ttally& tally, const CycleResult& last, int column) {
+    if (!last.hasFigures() || !shape::isGroupCol(column) || column >= tally.colCount())
+        return std::nullopt;
+    return countColumn(tally, column, *last.draws);
 }
 
 }  // namespace ravelo

@@ -21,8 +21,9 @@
 //                  the "30行统计" row.
 //
 // Statistics exist only for a table that holds a finished load under the layout the
-// parameter texts name: a layout that was rejected or skipped (its texts are not the
-// table's layout), a load that failed, or a group beyond the table's columns has none.
+// parameter texts name, as the last cycle's result says (CycleResult::hasFigures): a
+// layout that was rejected or skipped, a cycle that failed, or a group beyond the
+// table's columns has none.
 #pragma once
 
 #include <optional>
@@ -32,7 +33,7 @@
 namespace ravelo {
 
 class Ttally;
-struct CycleInput;
+struct CycleResult;
 
 struct GroupStats {
     int column = 0;       // the group's table column, 2 and up
@@ -49,14 +50,11 @@ struct GroupStats {
     int recentHits = 0;
 };
 
-// Every group of the table in column order, or none (see above). Linear in the draws.
-std::vector<GroupStats> groupStats(const Ttally& tally, const CycleInput& input);
+// Every group of the table in column order, or none (see above), `last` being the
+// result of the cycle that last ran over the table. Linear in the draws.
+std::vector<GroupStats> groupStats(const Ttally& tally, const CycleResult& last);
 // The one group in this table column, or none.
-std::optional<GroupStats> groupStatsAt(const Ttally& tally, const CycleInput& input, int column);
-
-// The number of draw rows of a finished load, or nothing when the table holds none
-// (after a failed load, or before the first).
-std::optional<int> loadedDraws(const Ttally& tally);
+std::optional<GroupStats> groupStatsAt(const Ttally& tally, const CycleResult& last, int column);
 
 // A column's miss count per draw row in [firstRow, endRow), read as above; linear in the
 // rows asked for when their cells hold numbers, as every load leaves them.

@@ -14,8 +14,10 @@ std::string numberLabel(int number) {
     return std::string(label, 2);
 }
 
-void gridcol(const CycleInput& input, Ttally& tally, WarningSink& warnings, ParameterStore& store) {
-    if (input.xText.empty() || input.aText.empty() || input.bText.empty()) return;
+LayoutVerdict gridcol(const CycleInput& input, Ttally& tally, WarningSink& warnings,
+                      ParameterStore& store) {
+    if (input.xText.empty() || input.aText.empty() || input.bText.empty())
+        return LayoutVerdict::Skipped;
     const int x = strToInt(input.xText);
     const int a = strToInt(input.aText);
     const int b = strToInt(input.bText);
@@ -28,7 +30,7 @@ void gridcol(const CycleInput& input, Ttally& tally, WarningSink& warnings, Para
         x >= 10 && x <= 50 && a >= 1 && b >= 1 && static_cast<std::int64_t>(a) * b == x;
     if (!accepted) {
         warnings.warning(kWarningCaption, kLayoutWarning);
-        return;
+        return LayoutVerdict::Rejected;
     }
 
     TallyUpdate update(tally);
@@ -54,6 +56,7 @@ void gridcol(const CycleInput& input, Ttally& tally, WarningSink& warnings, Para
     stored.aText = std::to_string(a);
     stored.bText = std::to_string(b);
     store.storeParameters(stored);
+    return LayoutVerdict::Accepted;
 }
 
 void setUpFixedColumns(Ttally& tally) {

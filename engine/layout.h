@@ -33,11 +33,19 @@ inline constexpr const char* kWarningCaption = "错误";
 inline constexpr const char* kLayoutWarning =
     "1．X数值请设置在10~50内。\r\n2．模式2个数相乘必须等于X。";
 
+// What gridcol made of the texts.
+enum class LayoutVerdict {
+    Skipped,   // a text was empty: nothing happened
+    Rejected,  // out of range or A × B ≠ X: the warning, nothing changed
+    Accepted,  // the columns laid out and the parameters stored
+};
+
 // Empty texts: nothing happens. Texts that are not integers: ConvertError, nothing
 // changed. Rejected parameters: the warning, nothing changed. Accepted: column count
 // A + 2, group widths, headers, then the parameters stored, the three numbers as decimal
 // texts and everything else as given.
-void gridcol(const CycleInput& input, Ttally& tally, WarningSink& warnings, ParameterStore& store);
+LayoutVerdict gridcol(const CycleInput& input, Ttally& tally, WarningSink& warnings,
+                      ParameterStore& store);
 
 // "01" .. "50".
 std::string numberLabel(int number);

@@ -89,15 +89,18 @@ void Ttally::release(Cell& cell) {
     cell = emptyCell();
 }
 
-void Ttally::store(Cell& cell, std::string_view text) {
+bool Ttally::store(Cell& cell, std::string_view text) {
     if (const std::optional<std::uint32_t> code = directCode(text)) {
+        if (cell.code == *code) return false;
         release(cell);
         cell.code = *code;
-        return;
+        return true;
     }
     if (isPooled(cell)) {  // reuse its slot
-        longTexts_[cell.code & kMaxPoolIndex].assign(text);
-        return;
+        std::string& pooled = longTexts_[cell.code & kMaxPoolIndex];
+        if (pooled == text) return false;
+        pooled.assign(text);
+        return true;
     }
     std::uint32_t index;
     if (!freeLongTexts_.empty()) {
@@ -112,6 +115,7 @@ void Ttally::store(Cell& cell, std::string_view text) {
         longTexts_.push_back(std::move(copy));
     }
     cell.code = kPooled | index;
+    return true;
 }
 
 std::string Ttally::cell(int col, int row) const { return std::string(cellView(col, row).view()); }
@@ -149,8 +153,7 @@ bool Ttally::isHit(int col, int row) const {
 
 void Ttally::setCell(int col, int row, std::string_view text) {
     if (!inside(col, row)) return;
-    store(columns_[col].cells[row], text);
-    notifyCell(col, row);
+    if (store(columns_[col].cells[row], text)) notifyCell(col, row);
 }
 
 void Ttally::copyRow(int fromRow, int toRow) {
@@ -167,7 +170,7 @@ int Ttally::colWidth(int col) const {
 void Ttally::setColWidth(int col, int width) {
     if (col < 0 || col >= colCount() || columns_[col].width == width) return;
     columns_[col].width = width;
-    notifyLayout();
+    notifyWidths();
 }
 
 void Ttally::setCurrentRow(int row) {
@@ -184,6 +187,14 @@ void Ttally::notifyCell(int col, int row) {
         pendingLayout_ = true;
     } else if (observer_) {
         observer_->cellChanged(col, row);
+    }
+}
+
+void Ttally::notifyWidths() {
+    if (updateDepth_ > 0) {
+        pendingWidths_ = true;
+    } else if (observer_) {
+        observer_->widthsChanged();
     }
 }
 
@@ -259,9 +270,14 @@ TallyUpdate::TallyUpdate(Ttally& tally) : tally_(tally) { ++tally_.updateDepth_;
 TallyUpdate::~TallyUpdate() {
     if (--tally_.updateDepth_ > 0) return;
     const bool layout = std::exchange(tally_.pendingLayout_, false);
+    const bool widths = std::exchange(tally_.pendingWidths_, false);
     const bool current = std::exchange(tally_.pendingCurrentRow_, false);
     if (!tally_.observer_) return;
-    if (layout) tally_.observer_->layoutChanged();
+    if (layout) {
+        tally_.observer_->layoutChanged();
+    } else if (widths) {
+        tally_.observer_->widthsChanged();
+    }
     if (current) tally_.observer_->currentRowChanged(tally_.currentRow_);
 }
 

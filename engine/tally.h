@@ -13,8 +13,10 @@
 // column count never moves the rows.
 //
 // Whoever shows the table registers a TallyObserver. Every change is reported as it
-// happens, unless a TallyUpdate is open: then the changes are gathered and reported once,
-// as a layout change, when the last update closes.
+// happens, unless a TallyUpdate is open: then the changes are gathered and reported once
+// when the last update closes, as a layout change, or as a change of widths when the
+// widths are all that changed. Only changes are reported: writing a cell's own text
+// again, or setting a count or a width to what it is, reports nothing.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +34,8 @@ public:
     virtual void cellChanged(int col, int row) = 0;
     // Counts, widths or many cells changed: everything shown may be stale.
     virtual void layoutChanged() = 0;
+    // Column widths changed, and nothing else: every cell and count is as it was.
+    virtual void widthsChanged() = 0;
     virtual void currentRowChanged(int row) = 0;
 };
 
@@ -140,11 +144,13 @@ private:
     bool inside(int col, int row) const {
         return col >= 0 && row >= 0 && col < colCount() && row < rows_;
     }
-    void store(Cell& cell, std::string_view text);
+    // False when the cell held the text already; it is then left as it was.
+    bool store(Cell& cell, std::string_view text);
     void release(Cell& cell);
     void releaseRows(Column& column, int fromRow);
     void notifyCell(int col, int row);
     void notifyLayout();
+    void notifyWidths();
 
     std::vector<Column> columns_;
     int rows_ = 0;
@@ -155,6 +161,7 @@ private:
     TallyObserver* observer_ = nullptr;
     int updateDepth_ = 0;
     bool pendingLayout_ = false;
+    bool pendingWidths_ = false;
     bool pendingCurrentRow_ = false;
 };
 

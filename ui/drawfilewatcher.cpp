@@ -22,7 +22,7 @@ void DrawFileWatcher::follow(const std::filesystem::path& file, const ravelo::Fi
         if (!file_.empty()) watcher_->addPath(QFileInfo(file_.parent_path()).filePath());
     }
     if (file_.empty()) return;
-    stamp_ = stamp.exists ? stamp : env_.stamp(file_);
+    stamp_ = stamp;
     watchFile();
 }
 

@@ -27,9 +27,8 @@ public:
     DrawFileWatcher(ravelo::Env& env, QObject* parent = nullptr);
 
     // Follows this file from now on, as it was when `stamp` was taken: before the table
-    // read it, so that a change made while it was read is told. A stamp of a file that
-    // did not exist yet (the cycle makes a missing one) is taken again now. An empty path
-    // follows nothing.
+    // read it, so that a change made while it was read is told. An empty path follows
+    // nothing.
     void follow(const std::filesystem::path& file, const ravelo::FileStamp& stamp);
 
 signals:

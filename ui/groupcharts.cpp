@@ -12,11 +12,6 @@
 
 GroupCharts::GroupCharts(const ravelo::Ttally& tally, TallyGrid* grid, QWidget* owner)
     : QObject(owner), tally_(tally), grid_(grid), owner_(owner) {
-    const TallyModel* model = grid->tallyModel();
-    const auto changed = [this] { stale_ = true; };
-    connect(model, &TallyModel::modelReset, this, changed);
-    connect(model, &TallyModel::dataChanged, this, changed);
-    connect(model, &TallyModel::headerDataChanged, this, changed);
     grid->horizontalHeader()->viewport()->installEventFilter(this);
     connect(grid, &TallyGrid::contextMenuOpening, this, &GroupCharts::addMenuEntries);
 }
@@ -26,12 +21,13 @@ GroupCharts::~GroupCharts() {
     delete currentMiss_.data();
 }
 
-void GroupCharts::cycleDone(const ravelo::CycleInput& input) {
-    if (input != input_) {
-        input_ = input;
-        stale_ = true;
-    }
-    if (!stale_) return;
+void GroupCharts::cycleDone(const ravelo::CycleResult& result) {
+    // Figures change with the rows, and appear or go with the verdict; a cycle that kept
+    // the rows under figures that stand changes none.
+    const bool unchanged = !result.reloaded && result.hasFigures() && last_.hasFigures();
+    last_ = result;
+    if (unchanged) return;
+    stale_ = true;
     if (currentMiss_) currentMiss_->follow(stats());
     // Each trend chart counts only its own group again, unless all are counted already.
     for (TrendChart* chart : trendCharts()) {
@@ -43,14 +39,14 @@ void GroupCharts::cycleDone(const ravelo::CycleInput& input) {
             const ravelo::GroupStats* s = statsAt(col);
             chart->follow(s ? std::optional<ravelo::GroupStats>(*s) : std::nullopt);
         } else {
-            chart->follow(ravelo::groupStatsAt(tally_, input_, col));
+            chart->follow(ravelo::groupStatsAt(tally_, last_, col));
         }
     }
 }
 
 const std::vector<ravelo::GroupStats>& GroupCharts::stats() {
     if (stale_) {
-        stats_ = ravelo::groupStats(tally_, input_);
+        stats_ = ravelo::groupStats(tally_, last_);
         stale_ = false;
     }
     return stats_;

@@ -2,10 +2,11 @@
 // tooltip of its header cell, adds "走势图" and "当前遗漏图" to the grid's context menu,
 // and keeps the chart windows it opened in step with the table.
 //
-// The figures are worked out when first asked for after the table changed (the grid's
-// model tells of every change) and kept until the next change; the confirm cycle hands
-// in its parameter texts with cycleDone(), which brings open charts up to date when the
-// table changed.
+// Everything here follows the confirm cycle's result (cycleDone()): the figures exist
+// when it says the table holds a finished load under the typed layout, are worked out
+// when first asked for after a cycle that reloaded the rows, and are kept over cycles
+// that left the rows as they were, which then cost the charts nothing. Open charts are
+// brought up to date, or closed, when the figures change.
 #pragma once
 
 #include <QList>
@@ -33,7 +34,7 @@ public:
     GroupCharts(const ravelo::Ttally& tally, TallyGrid* grid, QWidget* owner);
     ~GroupCharts() override;  // closes the chart windows
 
-    void cycleDone(const ravelo::CycleInput& input);
+    void cycleDone(const ravelo::CycleResult& result);
 
     // The figures of every group, none when the table has none (groupstats.h).
     const std::vector<ravelo::GroupStats>& stats();
@@ -56,7 +57,7 @@ private:
     const ravelo::Ttally& tally_;
     TallyGrid* grid_;
     QWidget* owner_;
-    ravelo::CycleInput input_;
+    ravelo::CycleResult last_;  // of the cycle that last ran over the table
     bool stale_ = true;
     std::vector<ravelo::GroupStats> stats_;
     QList<QPointer<TrendChart>> trends_;

@@ -332,31 +332,20 @@ void Tmain_::Button1Click() {
         input.aText = LabeledEdit2->text().toStdString();
         input.bText = LabeledEdit3->text().toStdString();
         input.order = RButton1->isChecked() ? ravelo::Order::Sequential : ravelo::Order::Interval;
-        const std::filesystem::path drawFile = drawFileOf(input.xText);
-        // Taken before the cycle reads the file, so that a save landing during the read
-        // differs from it and is followed.
-        const ravelo::FileStamp before =
-            drawFile.empty() ? ravelo::FileStamp() : env_.stamp(drawFile);
+        if (!settings_) return;  // the window could not open its settings
         reportErrors(this, [&] {
-            if (!settings_) return;
             tally_.setWidth(width());
             ravelo::confirmCycle(env_, dataFolder_, input, tally_, warnings_, *settings_, &memo_);
         });
-        // Whatever the cycle left, the watch and the charts follow it; they allocate, and
-        // nothing may escape into the event loop.
+        // Whatever the cycle did, as far as it got, the watch and the charts follow it;
+        // they allocate, and nothing may escape into the event loop.
+        const ravelo::CycleResult& result = memo_.last();
         reportErrors(this, [&] {
-            drawFile_->follow(drawFile, before);
-            charts_->cycleDone(input);
+            drawFile_->follow(result.drawFile, result.stamp);
+            charts_->cycleDone(result);
         });
+        emit cycleFinished();
     } while (cycleAgain_);
-}
-
-std::filesystem::path Tmain_::drawFileOf(const std::string& xText) const {
-    try {
-        return ravelo::drawFilePath(dataFolder_, xText);
-    } catch (const std::exception&) {
-        return {};  // a text that names no file of the folder: the cycle says so
-    }
 }
 
 void Tmain_::drawFileChanged() {

@@ -45,11 +45,17 @@ public:
 
     const std::filesystem::path& dataFolder() const { return dataFolder_; }
     const ravelo::Ttally& tally() const { return tally_; }
+    // What the last confirm cycle did, as far as it got.
+    const ravelo::CycleResult& lastCycle() const { return memo_.last(); }
     // The help window that btn_help shows; not owned.
     void setHelpWindow(Thelp* help) { help_ = help; }
 
     // Paints one cell of RzStringGrid1, fixed cells included, into its rectangle.
     void RzStringGrid1DrawCell(QPainter& painter, const QRect& rect, int col, int row) const;
+
+signals:
+    // A confirm cycle has ended, with the watch and the charts following it.
+    void cycleFinished();
 
 public slots:
     void Button1Click();
@@ -69,9 +75,6 @@ private:
     void FormCreate();
     void FormResize();
     void FormDestroy();
-    // The draw file an X text names; empty when it names none. The table follows the one
-    // it was last confirmed with.
-    std::filesystem::path drawFileOf(const std::string& xText) const;
     void drawFileChanged();
     // True when the key is dropped.
     bool LabeledEdit1KeyPress(const QLineEdit& sender, const QKeyEvent& key) const;
@@ -87,7 +90,8 @@ private:
     bool cycleRunning_ = false;
     bool cycleAgain_ = false;
     bool cycledOnce_ = false;
-    // What the rows were loaded from: a cycle that would load the same rows keeps them.
+    // What the rows were loaded from, so that a cycle that would load the same rows keeps
+    // them, and what the last cycle did, which the watch and the charts follow.
     ravelo::LoadMemo memo_;
     // One resize cycle per burst of sizes from the window system, at the last size.
     QTimer* resizeCycle_ = nullptr;

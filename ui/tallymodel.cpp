@@ -67,4 +67,6 @@ void TallyModel::layoutChanged() {
     emit tableLayoutChanged();
 }
 
+void TallyModel::widthsChanged() { emit tableLayoutChanged(); }
+
 void TallyModel::currentRowChanged(int row) { emit currentRowSet(row); }

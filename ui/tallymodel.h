@@ -34,7 +34,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 signals:
-    // Counts or widths may have changed; emitted after the model was reset.
+    // Counts or widths may have changed; emitted after the model was reset, and alone
+    // when only the widths changed (then the cells and counts are as they were).
     void tableLayoutChanged();
     void cornerChanged();
     // A table row; row 0, the fixed row, is never a model row.
@@ -43,6 +44,7 @@ signals:
 private:
     void cellChanged(int col, int row) override;
     void layoutChanged() override;
+    void widthsChanged() override;
     void currentRowChanged(int row) override;
 
     ravelo::Ttally& tally_;

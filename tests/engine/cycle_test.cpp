@@ -260,3 +260,142 @@ TEST_F(LoadMemoTest, failedLoad_isNeverRemembered) {
 
 }  // namespace
 }  // namespace ravelo
+
+namespace ravelo {
+namespace {
+
+// A store that fails while told to, as a set.ini that cannot be written does.
+struct FailingStore : ParameterStore {
+    bool fail = false;
+    void storeParameters(const CycleInput&) override {
+        if (fail) throw Error("Unable to write to set.ini");
+    }
+};
+
+const CycleInput kFiveTimesTwo = {"10", "5", "2", Order::Sequential};
+
+// A cycle that fails at any step, after touching the table or before, is never taken for
+// one that left the rows current: the next cycle with the earlier texts gives what a
+// full cycle gives.
+struct FailurePoint {
+    const char* name;
+    CycleInput input;  // the failing cycle's texts
+    std::function<void(testing::TempDir&, testing::FakeEnv&, FailingStore&)> breakIt;
+    std::function<void(testing::TempDir&, testing::FakeEnv&, FailingStore&)> mendIt;
+    LayoutVerdict layout;  // as far as the failing cycle got
+};
+
+void PrintTo(const FailurePoint& point, std::ostream* os) { *os << point.name; }
+
+class CycleFailureTest : public ::testing::TestWithParam<FailurePoint> {
+protected:
+    CycleFailureTest() {
+        testing::setUpLikeTheMainWindow(tally);
+        dir.write("10.dat", "2024003 04\r\n2024002 09\r\n2024001 03\r\n");
+        env.ageNs = 60'000'000'000;  // stamps old enough to be trusted
+    }
+    CycleResult cycle(const CycleInput& input) {
+        return confirmCycle(env, dir.path(), input, tally, warnings, store, &memo);
+    }
+    // What a window that never ran a cycle before shows for these texts.
+    std::vector<std::vector<std::string>> fullCycle(const CycleInput& input) {
+        Ttally fresh;
+        testing::setUpLikeTheMainWindow(fresh);
+        testing::RecordingStore anyStore;
+        confirmCycle(env, dir.path(), input, fresh, warnings, anyStore);
+        EXPECT_EQ(fresh.currentRow(), fresh.rowCount() - 1);
+        return testing::snapshot(fresh);
+    }
+
+    testing::TempDir dir;
+    testing::FakeEnv env;
+    Ttally tally;
+    testing::RecordingWarnings warnings;
+    FailingStore store;
+    LoadMemo memo;
+};
+
+TEST_P(CycleFailureTest, nextCycleWithTheEarlierTexts_givesAFullCyclesTable) {
+    const FailurePoint& point = GetParam();
+    ASSERT_TRUE(cycle(kFiveTimesTwo).hasFigures());
+    ASSERT_FALSE(cycle(kFiveTimesTwo).reloaded) << "the memo is in use";
+
+    point.breakIt(dir, env, store);
+    EXPECT_ANY_THROW(cycle(point.input));
+    EXPECT_FALSE(memo.last().finished);
+    EXPECT_EQ(memo.last().layout, point.layout);
+    EXPECT_EQ(memo.last().draws, std::nullopt) << "no finished load is claimed";
+    EXPECT_FALSE(memo.last().hasFigures());
+    point.mendIt(dir, env, store);
+
+    const CycleResult back = cycle(kFiveTimesTwo);
+    EXPECT_TRUE(back.reloaded);
+    EXPECT_TRUE(back.hasFigures());
+    EXPECT_EQ(back.draws, 3);
+    EXPECT_EQ(tally.currentRow(), tally.rowCount() - 1);
+    EXPECT_EQ(testing::snapshot(tally), fullCycle(kFiveTimesTwo));
+    EXPECT_EQ(testing::column(tally, 4), (std::vector<std::string>{"1", "2", "3", "0", "05.06"}));
+}
+
+const auto kNothing = [](testing::TempDir&, testing::FakeEnv&, FailingStore&) {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, CycleFailureTest,
+    ::testing::Values(
+        FailurePoint{"xTextNamesNoFile",
+                     {"../10", "5", "2", Order::Sequential},
+                     kNothing,
+                     kNothing,
+                     LayoutVerdict::Skipped},
+        FailurePoint{"drawFileCannotBeCreated",
+                     {"12", "6", "2", Order::Sequential},
+                     [](testing::TempDir&, testing::FakeEnv& env, FailingStore&) {
+                         env.beforeCreate = [](const fs::path& path) {
+                             throw FileCreateError("Cannot create file " + pathText(path));
+                         };
+                     },
+                     [](testing::TempDir&, testing::FakeEnv& env, FailingStore&) {
+                         env.beforeCreate = nullptr;
+                     },
+                     LayoutVerdict::Skipped},
+        FailurePoint{"textIsNoNumber",
+                     {"10", "5x", "2", Order::Sequential},
+                     kNothing,
+                     kNothing,
+                     LayoutVerdict::Skipped},
+        FailurePoint{
+            "storeFails_afterOtherColumns",
+            {"10", "2", "5", Order::Sequential},
+            [](testing::TempDir&, testing::FakeEnv&, FailingStore& store) { store.fail = true; },
+            [](testing::TempDir&, testing::FakeEnv&, FailingStore& store) { store.fail = false; },
+            LayoutVerdict::Skipped},
+        FailurePoint{
+            "storeFails_sameTexts", kFiveTimesTwo,
+            [](testing::TempDir&, testing::FakeEnv&, FailingStore& store) { store.fail = true; },
+            [](testing::TempDir&, testing::FakeEnv&, FailingStore& store) { store.fail = false; },
+            LayoutVerdict::Skipped},
+        FailurePoint{"drawFileIsAFolder_afterOtherColumns",
+                     {"12", "6", "2", Order::Sequential},
+                     [](testing::TempDir& dir, testing::FakeEnv&, FailingStore&) {
+                         fs::create_directory(dir / "12.dat");
+                     },
+                     kNothing,
+                     LayoutVerdict::Accepted},
+        FailurePoint{"loadRefusedForMemory_afterOtherColumns",
+                     {"10", "2", "5", Order::Sequential},
+                     [](testing::TempDir&, testing::FakeEnv& env, FailingStore&) {
+                         env.reportFreeMemory(0);
+                     },
+                     [](testing::TempDir&, testing::FakeEnv& env, FailingStore&) {
+                         env.reportFreeMemory(std::nullopt);
+                     },
+                     LayoutVerdict::Accepted},
+        FailurePoint{"aTextNoNumber_layoutSkipped_rowsEmptied",
+                     {"10", "x", "", Order::Sequential},
+                     kNothing,
+                     kNothing,
+                     LayoutVerdict::Skipped}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace ravelo

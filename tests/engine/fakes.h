@@ -39,6 +39,8 @@ struct RecordingObserver : TallyObserver {
     std::vector<int> currentRows;
     void cellChanged(int col, int row) override { cells.emplace_back(col, row); }
     void layoutChanged() override { ++layouts; }
+    int widths = 0;
+    void widthsChanged() override { ++widths; }
     void currentRowChanged(int row) override { currentRows.push_back(row); }
 };
 

@@ -27,16 +27,19 @@ std::string drawLines(const std::vector<std::string>& numbers) {
 class GroupStatsTest : public ::testing::Test {
 protected:
     GroupStatsTest() { testing::setUpLikeTheMainWindow(tally); }
+    // As the window runs it: with a memo, whose last result the figures go by.
     void cycle(const CycleInput& in, const std::string& draws) {
         dir.write(in.xText + ".dat", draws);
-        confirmCycle(systemEnv(), dir.path(), in, tally, warnings, store);
+        confirmCycle(systemEnv(), dir.path(), in, tally, warnings, store, &memo);
     }
-    std::vector<GroupStats> stats(const CycleInput& in) const { return groupStats(tally, in); }
+    const CycleResult& last() const { return memo.last(); }
+    std::vector<GroupStats> stats() const { return groupStats(tally, last()); }
 
     testing::TempDir dir;
     Ttally tally;
     testing::RecordingWarnings warnings;
     testing::RecordingStore store;
+    LoadMemo memo;
 };
 
 const CycleInput kTen = {"10", "5", "2", Order::Sequential};
@@ -64,7 +67,7 @@ class WorkedGroupStats : public GroupStatsTest, public ::testing::WithParamInter
 TEST_P(WorkedGroupStats, firstGroup_matchesTheHandCount) {
     const Worked& w = GetParam();
     cycle(kTen, drawLines(w.numbers));
-    const std::vector<GroupStats> all = stats(kTen);
+    const std::vector<GroupStats> all = stats();
     ASSERT_EQ(all.size(), 5u);
     const GroupStats& s = all[0];
     const int n = static_cast<int>(w.numbers.size());
@@ -101,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GroupStatsTest, workedExample_everyGroup) {
     cycle(kTen, "2024003 04\r\n2024002 09\r\n2024001 01\r\n");
-    const std::vector<GroupStats> all = stats(kTen);
+    const std::vector<GroupStats> all = stats();
     ASSERT_EQ(all.size(), 5u);
     struct Row {
         int hits, current, longest, end;
@@ -130,23 +133,24 @@ TEST_F(GroupStatsTest, workedExample_everyGroup) {
 
 TEST_F(GroupStatsTest, oneColumn_isThatColumnOfAll) {
     cycle(kTen, drawLines({"04", "09", "01"}));
-    const std::vector<GroupStats> all = stats(kTen);
+    const std::vector<GroupStats> all = stats();
     for (int c = 2; c <= 6; ++c) {
-        const std::optional<GroupStats> one = groupStatsAt(tally, kTen, c);
+        const std::optional<GroupStats> one = groupStatsAt(tally, last(), c);
         ASSERT_TRUE(one.has_value());
         EXPECT_EQ(one->numbers, all[c - 2].numbers);
         EXPECT_EQ(one->longestMissEnd, all[c - 2].longestMissEnd);
         EXPECT_EQ(one->averageMiss, all[c - 2].averageMiss);
     }
-    for (const int c : {-1, 0, 1, 7}) EXPECT_EQ(groupStatsAt(tally, kTen, c), std::nullopt) << c;
-    EXPECT_EQ(groupStatsAt(tally, {"12", "5", "2", Order::Sequential}, 2), std::nullopt);
+    for (const int c : {-1, 0, 1, 7}) EXPECT_EQ(groupStatsAt(tally, last(), c), std::nullopt) << c;
+    cycle({"12", "5", "2", Order::Sequential}, drawLines({"04", "09", "01"}));
+    EXPECT_EQ(groupStatsAt(tally, last(), 2), std::nullopt);
 }
 
 // Texts that are not the table's layout leave no statistics, whatever the table holds.
 TEST_F(GroupStatsTest, layoutNotTheTables_hasNone) {
     const std::string draws = drawLines({"04", "09", "01"});
     cycle(kTen, draws);
-    ASSERT_EQ(stats(kTen).size(), 5u);
+    ASSERT_EQ(stats().size(), 5u);
 
     struct Case {
         const char* name;
@@ -162,9 +166,9 @@ TEST_F(GroupStatsTest, layoutNotTheTables_hasNone) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         cycle(c.input, draws);
-        EXPECT_TRUE(stats(c.input).empty());
+        EXPECT_TRUE(stats().empty());
         cycle(kTen, draws);  // back to a table with statistics
-        EXPECT_EQ(stats(kTen).size(), 5u);
+        EXPECT_EQ(stats().size(), 5u);
     }
 }
 
@@ -173,16 +177,19 @@ TEST_F(GroupStatsTest, failedLoad_hasNone) {
     // A new layout accepted, then its draw file cannot be read: the rows are the old load's.
     const CycleInput six = {"12", "6", "2", Order::Sequential};
     std::filesystem::create_directory(dir / "12.dat");
-    EXPECT_THROW(confirmCycle(systemEnv(), dir.path(), six, tally, warnings, store), FileOpenError);
+    EXPECT_THROW(confirmCycle(systemEnv(), dir.path(), six, tally, warnings, store, &memo),
+                 FileOpenError);
     ASSERT_EQ(tally.colCount(), 8);
-    EXPECT_TRUE(stats(six).empty());
-    EXPECT_EQ(loadedDraws(tally), std::nullopt);
+    EXPECT_TRUE(stats().empty());
+    EXPECT_EQ(last().layout, LayoutVerdict::Accepted);
+    EXPECT_FALSE(last().finished);
+    EXPECT_EQ(last().draws, std::nullopt);
 }
 
 TEST_F(GroupStatsTest, freshTable_hasNone) {
-    EXPECT_TRUE(stats(kTen).empty());
+    EXPECT_TRUE(stats().empty());
     tally.setColCount(7);
-    EXPECT_TRUE(stats(kTen).empty());
+    EXPECT_TRUE(stats().empty());
 }
 
 // A plain recount from the draws themselves, against the statistics of the loaded table.
@@ -204,7 +211,7 @@ TEST_P(RandomGroupStats, matchARecountFromTheDraws) {
     const CycleInput in = {std::to_string(x), std::to_string(a), std::to_string(b), order};
     cycle(in, drawLines(numbers));
 
-    const std::vector<GroupStats> all = stats(in);
+    const std::vector<GroupStats> all = stats();
     ASSERT_EQ(all.size(), static_cast<size_t>(a));
     const int n = static_cast<int>(drawn.size());
     for (int g = 0; g < a; ++g) {
@@ -298,7 +305,7 @@ TEST_P(OneReading, figuresAndAnyStretchOfTheColumnAgree) {
     const CycleInput in = {"36", "6", "6", GetParam() % 2 ? Order::Interval : Order::Sequential};
     const int n = std::uniform_int_distribution<int>(1, 400)(random);
     cycle(in, randomDrawFile(random, n, 36));
-    const std::vector<GroupStats> all = stats(in);
+    const std::vector<GroupStats> all = stats();
     ASSERT_EQ(all.size(), 6u);
     for (const GroupStats& s : all) {
         SCOPED_TRACE(s.numbers);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 #include "engine/fakes.h"
@@ -172,6 +173,86 @@ TEST(Tally, countOutsideTheTable_isNone) {
     EXPECT_EQ(tally.count(5, 5), std::nullopt);
     EXPECT_FALSE(tally.isHit(-1, 0));
 }
+
+}  // namespace
+}  // namespace ravelo
+
+namespace ravelo {
+namespace {
+
+// What a change reports, alone and inside an update: only what really changed, and a
+// change of widths alone as widths, so that a view keeps its model for it.
+struct Reported {
+    const char* name;
+    std::function<void(Ttally&)> change;
+    int cells, layouts, widths;           // reported at once
+    int layoutsInUpdate, widthsInUpdate;  // reported when an update closes
+};
+
+void PrintTo(const Reported& change, std::ostream* os) { *os << change.name; }
+
+class TallyReportTest : public ::testing::TestWithParam<Reported> {
+protected:
+    TallyReportTest() {
+        tally.setColCount(4);
+        tally.setRowCount(5);
+        tally.setCell(2, 0, "01.02.03.04.05");
+        tally.setCell(2, 1, "7");
+        tally.setCell(1, 1, "07");
+        tally.setColWidth(2, 100);
+        tally.setObserver(&observer);
+    }
+    Ttally tally;
+    testing::RecordingObserver observer;
+};
+
+TEST_P(TallyReportTest, reportsOnlyWhatChanged) {
+    GetParam().change(tally);
+    EXPECT_EQ(static_cast<int>(observer.cells.size()), GetParam().cells);
+    EXPECT_EQ(observer.layouts, GetParam().layouts);
+    EXPECT_EQ(observer.widths, GetParam().widths);
+}
+
+TEST_P(TallyReportTest, insideAnUpdate_reportsOnceWhatChanged) {
+    {
+        TallyUpdate update(tally);
+        GetParam().change(tally);
+    }
+    EXPECT_TRUE(observer.cells.empty());
+    EXPECT_EQ(observer.layouts, GetParam().layoutsInUpdate);
+    EXPECT_EQ(observer.widths, GetParam().widthsInUpdate);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, TallyReportTest,
+    ::testing::Values(
+        Reported{"sameLongText", [](Ttally& t) { t.setCell(2, 0, "01.02.03.04.05"); }, 0, 0, 0, 0,
+                 0},
+        Reported{"sameNumber", [](Ttally& t) { t.setCell(2, 1, "7"); }, 0, 0, 0, 0, 0},
+        Reported{"sameShortText", [](Ttally& t) { t.setCell(1, 1, "07"); }, 0, 0, 0, 0, 0},
+        Reported{"sameCounts",
+                 [](Ttally& t) {
+                     t.setColCount(4);
+                     t.setRowCount(5);
+                 },
+                 0, 0, 0, 0, 0},
+        Reported{"sameWidth", [](Ttally& t) { t.setColWidth(2, 100); }, 0, 0, 0, 0, 0},
+        Reported{"otherLongText", [](Ttally& t) { t.setCell(2, 0, "01.02.03.04.06"); }, 1, 0, 0, 1,
+                 0},
+        Reported{"numberForText", [](Ttally& t) { t.setCell(1, 1, "7"); }, 1, 0, 0, 1, 0},
+        Reported{"otherWidths",
+                 [](Ttally& t) {
+                     t.setColWidth(2, 90);
+                     t.setColWidth(3, 90);
+                 },
+                 0, 0, 2, 0, 1},
+        Reported{"widthsAndACount",
+                 [](Ttally& t) {
+                     t.setColWidth(2, 90);
+                     t.setRowCount(6);
+                 },
+                 0, 1, 1, 1, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ravelo

@@ -207,7 +207,7 @@ void TestCharts::contextMenuCopy_isCtrlC() {
 
 void TestCharts::trendChart_showsTheEnginesFigures() {
     Tmain_& window = start(draws10(250));
-    const auto stats = ravelo::groupStatsAt(window.tally(), kInput10, 3);
+    const auto stats = ravelo::groupStatsAt(window.tally(), window.lastCycle(), 3);
     QVERIFY(stats);
     // Opened from the menu, as a user does.
     TallyGrid* grid = gridOf(window);
