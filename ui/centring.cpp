@@ -1,21 +1,44 @@
 #include "centring.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
 constexpr Qt::WindowStates kEnlarged = Qt::WindowMaximized | Qt::WindowFullScreen;
 constexpr Qt::WindowStates kNotNormal = kEnlarged | Qt::WindowMinimized;
 
+QRect availableArea(const QWidget& window) {
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
 class FrameCentring : public QObject {
 public:
-    explicit FrameCentring(QWidget& window) : QObject(&window), window_(window) {
+    // How a window's FrameCentring is found among its children.
+    static inline const QString kName = QStringLiteral("frameCentring");
+
+    // `area` gives the rectangle to centre on; `firstShowingOnly` centres a window at its
+    // first showing only, and then also while it resizes itself.
+    FrameCentring(QWidget& window, std::function<QRect()> area, bool firstShowingOnly)
+        : QObject(&window),
+          window_(window),
+          area_(std::move(area)),
+          firstShowingOnly_(firstShowingOnly) {
+        setObjectName(kName);
         window.installEventFilter(this);
+        if (!firstShowingOnly_) centre();
+    }
+
+    // For a window being shown whose Show this filter has not seen.
+    void showing() {
         centre();
+        shown_ = true;
     }
 
 protected:
@@ -23,9 +46,11 @@ protected:
         if (watched != &window_) return false;
         switch (event->type()) {
             case QEvent::Show:
-                centre();
+                if (!firstShowingOnly_ || !shown_) centre();
+                shown_ = true;
                 break;
             case QEvent::WindowStateChange:
+                if (firstShowingOnly_) break;
                 if ((static_cast<QWindowStateChangeEvent*>(event)->oldState() & kEnlarged) &&
                     !(window_.windowState() & kNotNormal)) {
                     // The window manager may tell the new state before the restored size.
@@ -35,8 +60,19 @@ protected:
                         restoring_ = true;
                 }
                 break;
-            case QEvent::Move:
             case QEvent::Resize:
+                // A window that sizes itself while it is being shown: centred at its size.
+                if (firstShowingOnly_ && shown_ && !event->spontaneous() &&
+                    !(window_.windowState() & kNotNormal)) {
+                    centre();
+                    break;
+                }
+                [[fallthrough]];
+            case QEvent::Move:
+            // The frame may come without a move: the window manager keeps the client where
+            // it was put. It is there by the time the window is activated or painted.
+            case QEvent::WindowActivate:
+            case QEvent::Paint:
                 if (window_.windowState() & kEnlarged) {
                     enlargedSize_ = window_.size();
                 } else if (restoring_) {
@@ -58,24 +94,78 @@ private:
     void centre() {
         restoring_ = false;
         if (window_.windowState() & kNotNormal) return;
-        const QScreen* screen =
-            window_.screen() ? window_.screen() : QGuiApplication::primaryScreen();
-        if (!screen) return;
-        const QRect area = screen->availableGeometry();
+        const QRect on = area_();
+        const QRect free = availableArea(window_);
+        if (on.isEmpty() || free.isEmpty()) return;
         QRect frame = window_.frameGeometry();
-        frame.moveCenter(area.center());
-        // A frame larger than the area keeps its title bar on the screen.
-        frame.moveTopLeft({std::max(frame.left(), area.left()), std::max(frame.top(), area.top())});
+        frame.moveCenter(on.center());
+        // Within the screen's free area, and a frame larger than it keeps its title bar there.
+        frame.moveRight(std::min(frame.right(), free.right()));
+        frame.moveBottom(std::min(frame.bottom(), free.bottom()));
+        frame.moveTopLeft({std::max(frame.left(), free.left()), std::max(frame.top(), free.top())});
         centredWith_ = margins();
         window_.move(frame.topLeft());  // a window's position is its frame's
     }
 
     QWidget& window_;
+    const std::function<QRect()> area_;
+    const bool firstShowingOnly_;
+    bool shown_ = false;
     QSize centredWith_;
     QSize enlargedSize_;
     bool restoring_ = false;
 };
 
+// Gives each new window of the application a FrameCentring on the main window as it is
+// first shown.
+class NewWindowCentring : public QObject {
+public:
+    explicit NewWindowCentring(QWidget& main) : QObject(&main), main_(&main) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+        auto* window = static_cast<QWidget*>(watched);
+        if (!main_ || window == main_ || !window->isWindow() || !centred(*window)) return false;
+        if (window->findChild<QObject*>(FrameCentring::kName, Qt::FindDirectChildrenOnly))
+            return false;  // centred already, or by a rule of its own
+        QPointer<QWidget> main = main_;
+        auto* centring = new FrameCentring(
+            *window,
+            [main] {
+                if (!main) return QRect();
+                if (main->isVisible() && !(main->windowState() & kNotNormal))
+                    return main->frameGeometry();
+                return availableArea(*main);
+            },
+            true);
+        centring->showing();
+        return false;
+    }
+
+private:
+    // Boxes, dialogs and windows; not menus, tooltips and the like.
+    static bool centred(const QWidget& window) {
+        switch (window.windowType()) {
+            case Qt::Window:
+            case Qt::Dialog:
+            case Qt::Sheet:
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    QPointer<QWidget> main_;
+};
+
 }  // namespace
 
-void keepFrameCentred(QWidget& window) { new FrameCentring(window); }
+void keepFrameCentred(QWidget& window) {
+    new FrameCentring(
+        window, [&window] { return availableArea(window); }, false);
+}
+
+void centreWindowsOn(QWidget& main) { new NewWindowCentring(main); }

@@ -1,12 +1,20 @@
-// Centring a window's frame, title bar and borders included, on the available area of its
-// screen: at once, whenever the window is shown in its normal state, and whenever it is
-// restored from maximized or full screen. Used by every window of the program.
+// Centring a window's frame, title bar and borders included.
+//
+// keepFrameCentred: on the available area of the window's screen, at once, whenever the
+// window is shown in its normal state, and whenever it is restored from maximized or full
+// screen. The main and the help window use it.
+//
+// centreWindowsOn: every other window of the application (boxes, dialogs, charts) on the
+// main window's frame at its first showing, or on the main window's screen while that is
+// maximized, full screen, minimized or not shown; always within the screen's free area.
 //
 // A window manager decorates a window only once it is mapped, so before the first showing
 // the frame is taken to be the client area; as soon as the real frame is known the window
-// is centred again. Moves and resizes by the user are left alone.
+// is centred again, and so is a window that resizes itself while it is being shown (a
+// message box fits its text then). Moves and resizes by the user are left alone.
 #pragma once
 
 class QWidget;
 
 void keepFrameCentred(QWidget& window);
+void centreWindowsOn(QWidget& main);

@@ -179,6 +179,8 @@ Tmain_::Tmain_(ravelo::Env& env, std::filesystem::path dataFolder, QWidget* pare
     // Centred on the desktop when restored.
     resize(kMinClientWidth, kMinClientHeight);
     keepFrameCentred(*this);
+    // Boxes, dialogs and charts come up over the window.
+    centreWindowsOn(*this);
 
     reportErrors(this, [this] { FormCreate(); });
     Timer1->start();

@@ -8,8 +8,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "groupcharts.h"
 #include "hlp.h"
 #include "rapidfirebutton.h"
+#include "trendchart.h"
 #include "uitest.h"
 
 using namespace uitest;
@@ -37,6 +39,8 @@ private slots:
     void openDialog_eachOpeningStartsClean();
     void mainWindow_restored_hasItsFrameCentred();
     void helpWindow_everyShowing_hasItsFrameCentred();
+    void otherWindows_firstShowing_centredOnTheMainWindow_data();
+    void otherWindows_firstShowing_centredOnTheMainWindow();
 };
 
 namespace {
@@ -488,6 +492,70 @@ void TestUsability::helpWindow_everyShowing_hasItsFrameCentred() {
     help.move(0, 0);
     help.showCentred();
     QCOMPARE(offsets, (QList<QPoint>{QPoint(), QPoint()}));
+}
+
+void TestUsability::otherWindows_firstShowing_centredOnTheMainWindow_data() {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<bool>("maximized");  // then centred on the screen
+    for (const bool maximized : {false, true})
+        for (const char* what :
+             {"warning box", "error box", "open dialog", "trend chart", "current miss chart"})
+            QTest::addRow("%s, main window %s", what, maximized ? "maximized" : "moved")
+                << what << maximized;
+}
+
+void TestUsability::otherWindows_firstShowing_centredOnTheMainWindow() {
+    QFETCH(QString, what);
+    QFETCH(bool, maximized);
+    MainFixture f;
+    f.data.write("set.ini", kSettings10);
+    f.data.write("10.dat", kDraws10);
+    Tmain_& window = f.start(QSize(760, 400));
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (maximized) {
+        window.showMaximized();
+        QTRY_VERIFY(window.isMaximized());
+    } else {
+        window.move(20, 80);  // as the user left it
+        QTRY_COMPARE(window.pos(), QPoint(20, 80));
+    }
+    QCoreApplication::processEvents();
+    const QPoint centre =
+        maximized ? window.screen()->availableGeometry().center() : window.frameGeometry().center();
+    QList<QPoint> offsets;
+    const auto measure = [&](QWidget& shown) {
+        QVERIFY(shown.frameGeometry().size() != shown.size());  // there is a frame
+        // Centred, unless that would leave the screen: then as near as the screen allows.
+        const QRect free = window.screen()->availableGeometry();
+        QRect wanted(QPoint(), shown.frameGeometry().size());
+        wanted.moveCenter(centre);
+        wanted.moveRight(std::min(wanted.right(), free.right()));
+        wanted.moveBottom(std::min(wanted.bottom(), free.bottom()));
+        wanted.moveTopLeft(
+            {std::max(wanted.left(), free.left()), std::max(wanted.top(), free.top())});
+        const QPoint off = shown.frameGeometry().center() - wanted.center();
+        offsets << QPoint(std::abs(off.x()) <= 2 ? 0 : off.x(),
+                          std::abs(off.y()) <= 2 ? 0 : off.y());
+    };
+    f.watcher.whileBoxOpen = measure;
+    f.watcher.onDialog = measure;
+    if (what == "warning box" || what == "error box") {
+        // A rejected layout warns; a pasted letter is a conversion error.
+        control<QLineEdit>(window, "LabeledEdit1")->setText(what == "warning box" ? "12" : "1a");
+        f.click("Button1");
+    } else if (what == "open dialog") {
+        f.click("btn_open");
+    } else {
+        auto* charts = window.findChild<GroupCharts*>();
+        QWidget* chart = what == "trend chart" ? static_cast<QWidget*>(charts->openTrendChart(2))
+                                               : charts->openCurrentMissChart();
+        QVERIFY(chart);
+        QVERIFY(QTest::qWaitForWindowExposed(chart));
+        QCoreApplication::processEvents();
+        measure(*chart);
+    }
+    QVERIFY(!offsets.isEmpty());
+    for (const QPoint& off : std::as_const(offsets)) QCOMPARE(off, QPoint());
 }
 
 RAVELO_UI_TEST_MAIN(TestUsability)
