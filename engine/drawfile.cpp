@@ -12,6 +12,10 @@
 #include <unordered_map>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "env.h"
 #include "errors.h"
 #include "intconv.h"
@@ -116,16 +120,76 @@ private:
     std::size_t used_ = 0;
 };
 
-// Up to this many threads look at the lines and write the columns; below kParallelCells
-// cells in all the threads would cost more than they save.
+// Up to this many threads look at the lines and write the columns, one for every
+// kWorkPerThread of work, a group cell being one and a line kLineWork: a thread given
+// less costs more than it saves (measured: 100,000 draws x 50 groups took a third longer
+// on 5 threads than on one).
 constexpr unsigned kMaxThreads = 8;
-constexpr std::uint64_t kParallelCells = 200000;
+constexpr std::uint64_t kWorkPerThread = 4000000;
+constexpr std::uint64_t kLineWork = 8;
 
-// `wanted` 0: as many as the process may run on (`usable`), one for a small table.
-unsigned threadsFor(unsigned wanted, unsigned usable, int columns, std::uint64_t cells) {
-    if (wanted == 0) wanted = cells < kParallelCells ? 1 : usable;
-    wanted = std::min(wanted, kMaxThreads);
-    return std::max(1u, std::min(wanted, static_cast<unsigned>(std::max(columns, 1))));
+// `wanted` 0: as many as the process may run on (`usable`) and the work is worth.
+unsigned threadsFor(unsigned wanted, unsigned usable, std::uint64_t lines, int groups) {
+    if (wanted == 0) {
+        const std::uint64_t work = lines * (static_cast<unsigned>(std::max(groups, 0)) + kLineWork);
+        wanted = static_cast<unsigned>(std::min<std::uint64_t>(usable, work / kWorkPerThread));
+    }
+    return std::clamp(wanted, 1u, kMaxThreads);
+}
+
+// Group columns are counted four at a time, a lane each, so that four chains of counts
+// run side by side instead of one waiting on itself; with SSE2 the rows go out four at a
+// time with stores that bypass the cache, which a table many times its size would only
+// thrash.
+constexpr int kLanes = 4;
+
+// Per number id and lane: all ones when the id misses the lane's group, 0 when it hits,
+// so that a count runs on without a branch: count = (count + 1) & mask.
+using LaneMasks = std::vector<std::uint32_t>;
+
+// The counts of rows [from, to) of up to kLanes columns, `counts` holding those of the
+// row before `from` on entry and of the row before `to` on return.
+void countRows(const std::uint32_t* row, const std::uint32_t* masks, TallyRows::Column* cols,
+               int width, int from, int to, std::uint32_t* counts) {
+    int k = from;
+    auto oneRow = [&](int r) {
+        const std::uint32_t* mask = masks + static_cast<std::size_t>(row[r]) * kLanes;
+        for (int j = 0; j < width; ++j) {
+            counts[j] = (counts[j] + 1) & mask[j];
+            cols[j].putCount(r, counts[j]);
+        }
+    };
+#if defined(__SSE2__)
+    bool aligned = true;
+    for (int j = 0; j < width; ++j)
+        aligned = aligned && reinterpret_cast<std::uintptr_t>(cols[j].address(0)) % 16 == 0;
+    if (aligned) {
+        for (; k < to && k % 4 != 0; ++k) oneRow(k);
+        auto maskOf = [&](int r) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(
+                masks + static_cast<std::size_t>(row[r]) * kLanes));
+        };
+        const __m128i one = _mm_set1_epi32(1);
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(counts));
+        for (; k + 4 <= to; k += 4) {
+            const __m128i v0 = _mm_and_si128(_mm_add_epi32(v, one), maskOf(k));
+            const __m128i v1 = _mm_and_si128(_mm_add_epi32(v0, one), maskOf(k + 1));
+            const __m128i v2 = _mm_and_si128(_mm_add_epi32(v1, one), maskOf(k + 2));
+            const __m128i v3 = _mm_and_si128(_mm_add_epi32(v2, one), maskOf(k + 3));
+            // Lane j of the four rows is column j's rows k .. k + 3.
+            const __m128i t0 = _mm_unpacklo_epi32(v0, v1), t1 = _mm_unpacklo_epi32(v2, v3);
+            const __m128i t2 = _mm_unpackhi_epi32(v0, v1), t3 = _mm_unpackhi_epi32(v2, v3);
+            const __m128i c[kLanes] = {_mm_unpacklo_epi64(t0, t1), _mm_unpackhi_epi64(t0, t1),
+                                       _mm_unpacklo_epi64(t2, t3), _mm_unpackhi_epi64(t2, t3)};
+            for (int j = 0; j < width; ++j)
+                _mm_stream_si128(static_cast<__m128i*>(cols[j].address(k)), c[j]);
+            v = v3;
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(counts), v);
+        _mm_sfence();  // the streamed rows are written before the thread says it is done
+    }
+#endif
+    for (; k < to; ++k) oneRow(k);
 }
 
 // Sentinel for a text that needs the pool; no direct code has it.
@@ -146,10 +210,44 @@ struct LineShare {
     std::array<bool, NumberIds::kDigitIds> digits{};
 };
 
+// The draw file's lines, row k holding line n - k: in the shares of the text when no
+// line ends at a lone CR, which spares a view of every line; otherwise as views.
+struct DrawLines {
+    std::string text;
+    std::optional<LineShares> shares;
+    std::vector<std::string_view> views;  // only without shares
+
+    std::size_t size() const { return shares ? shares->first.back() : views.size(); }
+    std::size_t shareCount() const { return shares ? shares->cuts.size() - 1 : 1; }
+    // put(share, row, line) for every line of the share.
+    template <class Put>
+    void eachInShare(std::size_t share, const Put& put) const {
+        const int n = static_cast<int>(size());
+        if (!shares) {
+            for (int i = 0; i < n; ++i) put(share, n - i, views[i]);
+            return;
+        }
+        int row = n - static_cast<int>(shares->first[share]);
+        eachLine(shares->cuts[share], shares->cuts[share + 1], [&](std::string_view line) {
+            put(share, row--, line);
+            return true;
+        });
+    }
+    // put(row, line) for every line, in the file's order (the newest row first).
+    template <class Put>
+    void each(const Put& put) const {
+        for (std::size_t i = 0; i < shareCount(); ++i)
+            eachInShare(i, [&](std::size_t, int row, std::string_view line) { put(row, line); });
+    }
+};
+
+// The per-line data a load keeps while it writes: the number's id and the issue's code.
+constexpr std::uint64_t kPerLineBytes = 2 * sizeof(std::uint32_t);
+
 // Every row below the header, written in bulk: issue and number per draw, the miss
 // counts column by column, the statistics row and the footer. Everything that can fail
 // (memory above all) comes before the first change of the table.
-void fillDraws(const std::vector<std::string_view>& lines, int a, Ttally& tally, LoadBudget& budget,
+void fillDraws(const DrawLines& lines, int a, Ttally& tally, LoadBudget& budget,
                unsigned threadsWanted, unsigned usable) {
     const int n = static_cast<int>(lines.size());
     const int cols = tally.colCount();
@@ -157,26 +255,21 @@ void fillDraws(const std::vector<std::string_view>& lines, int a, Ttally& tally,
     // so are not counted at all; group columns beyond A stay empty and count no hits.
     const int groups = std::clamp(a, 0, shape::groupsIn(cols));
     const unsigned threads =
-        threadsFor(threadsWanted, usable, groups,
-                   static_cast<std::uint64_t>(n) * static_cast<unsigned>(groups));
+        threadsFor(threadsWanted, usable, static_cast<std::uint64_t>(n), groups);
 
-    // Per-line data: the number's id and the issue's code, row k holding line n - k.
-    const std::uint64_t perLine = 2 * sizeof(std::uint32_t);
-    budget.acquireTally(static_cast<std::uint64_t>(n + 1) * perLine + threads * sizeof(LineShare),
-                        lines.size());
+    // Per-line data: the number's id and the issue's code, row k holding line n - k;
+    // counted with the lines (see loaddata).
+    budget.acquireTally(lines.shareCount() * sizeof(LineShare), lines.size());
     // Left unset here: the shares below set every row, each its own, so the pages are
     // first touched by the threads that fill them.
     const std::unique_ptr<std::uint32_t[]> rowNumber(new std::uint32_t[n + 1]);
     const std::unique_ptr<std::uint32_t[]> issueCode(new std::uint32_t[cols > 0 ? n + 1 : 1]);
     rowNumber[0] = issueCode[0] = 0;
-    std::vector<LineShare> shares(threads);
-    // The lines in one share per thread; a share is a run of rows.
-    runOnThreads(threads, static_cast<int>(threads), [&](int i, unsigned) {
+    std::vector<LineShare> shares(lines.shareCount());
+    // The lines share by share, each share a run of rows.
+    runOnThreads(threads, static_cast<int>(shares.size()), [&](int i, unsigned) {
         LineShare& share = shares[i];
-        const int from = 1 + static_cast<int>(static_cast<std::int64_t>(n) * i / threads);
-        const int to = 1 + static_cast<int>(static_cast<std::int64_t>(n) * (i + 1) / threads);
-        for (int k = from; k < to; ++k) {
-            const std::string_view line = lines[n - k];
+        lines.eachInShare(i, [&](std::size_t, int k, std::string_view line) {
             const std::uint32_t id = NumberIds::digitId(shape::lineNumber(line));
             rowNumber[k] = id;
             if (id == NumberIds::kOther) {
@@ -192,7 +285,7 @@ void fillDraws(const std::vector<std::string_view>& lines, int a, Ttally& tally,
                     share.pooledBytes += Ttally::pooledBytes(issue);
                 }
             }
-        }
+        });
     });
     NumberIds ids;
     std::size_t pooledIssues = 0;
@@ -208,11 +301,12 @@ void fillDraws(const std::vector<std::string_view>& lines, int a, Ttally& tally,
         pooledBytes += share.pooledBytes;
         otherNumbers = otherNumbers || share.otherNumbers;
     }
-    // The rare other numbers, in row order so that their ids come out alike every time.
+    // The rare other numbers, in the file's order so that their ids come out alike
+    // every time.
     if (otherNumbers) {
-        for (int k = 1; k <= n; ++k)
-            if (rowNumber[k] == NumberIds::kOther)
-                rowNumber[k] = ids.idOf(shape::lineNumber(lines[n - k]));
+        lines.each([&](int k, std::string_view line) {
+            if (rowNumber[k] == NumberIds::kOther) rowNumber[k] = ids.idOf(shape::lineNumber(line));
+        });
     }
     const std::vector<std::string_view>& numbers = ids.texts();
     budget.acquireTally(ids.used() * NumberIds::kBytesPerId, lines.size());
@@ -244,16 +338,24 @@ void fillDraws(const std::vector<std::string_view>& lines, int a, Ttally& tally,
         pooledBytes += Ttally::pooledBytes(kStatisticsTitle);
         ++pooledTexts;
     }
+    const int batches = (groups + kLanes - 1) / kLanes;
     const std::uint64_t masks =
-        static_cast<std::uint64_t>(threads) * numbers.size() * sizeof(unsigned);
-    budget.acquireTally(TallyRows::growthBytes(tally, shape::rowsFor(n)) + pooledBytes + masks,
-                        lines.size());
+        static_cast<std::uint64_t>(batches) * numbers.size() * kLanes * sizeof(std::uint32_t);
+    // The pooled issues are gathered in the file's order to be staged in the rows'.
+    const std::uint64_t pooledIssueViews = pooledIssues * sizeof(std::string_view);
+    budget.acquireTally(
+        TallyRows::growthBytes(tally, shape::rowsFor(n)) + pooledBytes + masks + pooledIssueViews,
+        lines.size());
 
     TallyRows rows(tally, shape::rowsFor(n), pooledTexts + 1);
     // Staged in the order the writing below takes them.
     if (pooledIssues > 0) {
-        for (int k = 1; k <= n; ++k)
-            if (issueCode[k] == kNeedsPool) rows.stage(shape::lineIssue(lines[n - k]));
+        std::vector<std::string_view> issues;
+        issues.reserve(pooledIssues);
+        lines.each([&](int k, std::string_view line) {
+            if (issueCode[k] == kNeedsPool) issues.push_back(shape::lineIssue(line));
+        });
+        for (auto it = issues.rbegin(); it != issues.rend(); ++it) rows.stage(*it);
     }
     if (pooledNumbers) {
         for (int k = 1; k <= n; ++k)
@@ -262,7 +364,7 @@ void fillDraws(const std::vector<std::string_view>& lines, int a, Ttally& tally,
     if (cols > 0) rows.stage(kStatisticsTitle);
     for (int c = 0; c < cols; ++c)
         if (!TallyRows::directCode(footer[c])) rows.stage(footer[c]);
-    std::vector<std::vector<unsigned>> missMasks(threads, std::vector<unsigned>(numbers.size()));
+    std::vector<LaneMasks> laneMasks(batches, LaneMasks(numbers.size() * kLanes, ~0u));
 
     // From here on nothing fails.
     rows.begin();
@@ -279,45 +381,75 @@ void fillDraws(const std::vector<std::string_view>& lines, int a, Ttally& tally,
         }
     };
 
-    const int first = shape::firstRecentRow(n);
-    // One group column; each column is written by one thread only, and only with
-    // numbers and empty texts, which need nothing shared.
-    auto tallyColumn = [&](int c, std::vector<unsigned>& missMask) {
-        TallyRows::Column column = rows.column(c);
-        std::uint32_t recentHits = 0;
-        if (shape::groupOf(c) < groups) {
-            const CellText header = rows.header(c);
-            const std::string_view headerText = header.view();
-            // Per number id: all ones when it misses the group, zero when it hits, so
-            // that the count runs on without a branch.
-            for (std::size_t id = 0; id < numbers.size(); ++id) {
-                const bool hit =
-                    !numbers[id].empty() && headerText.find(numbers[id]) != std::string::npos;
-                missMask[id] = hit ? 0u : ~0u;
-            }
-            // Locals, so that the stores into the column are not taken to change them.
-            const std::uint32_t* const row = rowNumber.get();
-            const unsigned* const mask = missMask.data();
-            const int last = n;
-            std::uint32_t misses = 0;
-            for (int k = 1; k <= last; ++k) {
-                misses = (misses + 1) & mask[row[k]];
-                column.putCount(k, misses);
-            }
-            for (int k = first; k <= n; ++k) recentHits += missMask[rowNumber[k]] == 0;
-        } else {
-            column.putEmpty(shape::kFirstDrawRow, shape::statisticsRow(n));
+    // Which groups each number id hits.
+    for (int g = 0; g < groups; ++g) {
+        const CellText header = rows.header(shape::groupCol(g));
+        const std::string_view headerText = header.view();
+        std::uint32_t* const masks = laneMasks[g / kLanes].data() + g % kLanes;
+        for (std::size_t id = 0; id < numbers.size(); ++id) {
+            if (!numbers[id].empty() && headerText.find(numbers[id]) != std::string::npos)
+                masks[id * kLanes] = 0;
         }
-        column.putCount(shape::statisticsRow(n), recentHits);
-    };
-    // Task 0 is the issue and number columns, task t the column t + 1.
-    runOnThreads(threads, std::max(cols - 1, 1), [&](int task, unsigned slot) {
+    }
+    // Rows are cut into bands as well when there are fewer batches than threads; each
+    // band starts from the counts its first row continues, known from the band before:
+    // the rows since the last hit in it, or since the hit the band before that knew of
+    // (row 0, before any draw, counting as one).
+    const int bands =
+        batches == 0 ? 1 : std::max(1, static_cast<int>((threads + batches - 1) / batches));
+    std::vector<int> bandStart(bands + 1, n + 1);
+    bandStart[0] = shape::kFirstDrawRow;
+    for (int b = 1; b < bands; ++b)  // after the first, at a multiple of 4 rows
+        bandStart[b] = std::max(bandStart[b - 1],
+                                static_cast<int>(static_cast<std::int64_t>(n) * b / bands) & ~3);
+    // Per batch and band, kLanes counts of the row before the band.
+    std::vector<std::uint32_t> startCounts(static_cast<std::size_t>(batches) * bands * kLanes, 0);
+    for (int batch = 0; batch < batches; ++batch) {
+        const std::uint32_t* const masks = laneMasks[batch].data();
+        std::array<int, kLanes> lastHit{};  // row 0 when none yet
+        for (int b = 1; b < bands; ++b) {
+            for (int j = 0; j < kLanes; ++j) {
+                for (int k = bandStart[b] - 1; k >= bandStart[b - 1]; --k) {
+                    if (masks[rowNumber[k] * kLanes + j] == 0) {
+                        lastHit[j] = k;
+                        break;
+                    }
+                }
+                startCounts[(static_cast<std::size_t>(batch) * bands + b) * kLanes + j] =
+                    static_cast<std::uint32_t>(bandStart[b] - 1 - lastHit[j]);
+            }
+        }
+    }
+    // One task per batch and band, each writing only counts, which need nothing shared;
+    // task 0 is the issue and number columns and the columns beyond the groups.
+    runOnThreads(threads, 1 + batches * bands, [&](int task, unsigned) {
         if (task == 0) {
             writeDraws();
-        } else {
-            tallyColumn(shape::kFirstGroupCol + task - 1, missMasks[slot]);
+            for (int c = shape::groupCol(groups); c < cols; ++c) {
+                TallyRows::Column column = rows.column(c);
+                column.putEmpty(shape::kFirstDrawRow, shape::statisticsRow(n));
+                column.putCount(shape::statisticsRow(n), 0);
+            }
+            return;
         }
+        const int batch = (task - 1) / bands, b = (task - 1) % bands;
+        const int width = std::min(kLanes, groups - batch * kLanes);
+        TallyRows::Column columns[kLanes];
+        for (int j = 0; j < width; ++j)
+            columns[j] = rows.column(shape::groupCol(batch * kLanes + j));
+        std::uint32_t* const counts =
+            startCounts.data() + (static_cast<std::size_t>(batch) * bands + b) * kLanes;
+        countRows(rowNumber.get(), laneMasks[batch].data(), columns, width, bandStart[b],
+                  bandStart[b + 1], counts);
     });
+    // Each group's hits among the newest draws, in the statistics row.
+    for (int g = 0; g < groups; ++g) {
+        const std::uint32_t* const masks = laneMasks[g / kLanes].data() + g % kLanes;
+        std::uint32_t recentHits = 0;
+        for (int k = shape::firstRecentRow(n); k <= n; ++k)
+            recentHits += masks[rowNumber[k] * kLanes] == 0;
+        rows.column(shape::groupCol(g)).putCount(shape::statisticsRow(n), recentHits);
+    }
 
     const int statistics = shape::statisticsRow(n);
     if (cols > 0) rows.column(shape::kIssueCol).putCode(statistics, std::nullopt);  // its title
@@ -330,9 +462,7 @@ void fillDraws(const std::vector<std::string_view>& lines, int a, Ttally& tally,
 }  // namespace
 
 unsigned loadThreads(unsigned usable, int draws, int groups) {
-    return threadsFor(0, usable, groups,
-                      static_cast<std::uint64_t>(std::max(draws, 0)) *
-                          static_cast<unsigned>(std::max(groups, 0)));
+    return threadsFor(0, usable, static_cast<std::uint64_t>(std::max(draws, 0)), groups);
 }
 
 std::filesystem::path drawFilePath(const std::filesystem::path& dataFolder,
@@ -355,22 +485,29 @@ int loaddata(Env& env, const std::filesystem::path& drawFile, const std::string&
     try {
         LoadBudget budget(drawFile, env.availableMemory());
         const unsigned usable = threads == 0 ? env.usableProcessors() : threads;
-        const TextLines file = readTextLines(env, drawFile, &budget, std::min(usable, kMaxThreads));
-        if (file.lines.size() > static_cast<std::size_t>(INT_MAX - 3)) throw std::bad_alloc();
+        DrawLines file;
+        file.text = readText(env, drawFile, &budget);
+        const unsigned cutters = std::min(usable, kMaxThreads);
+        file.shares = cutLineShares(file.text, cutters);
+        if (!file.shares) file.views = splitLines(file.text, &budget, cutters);
+        const std::size_t count = file.size();
+        if (count > static_cast<std::size_t>(INT_MAX - 3)) throw std::bad_alloc();
+        // What the lines take beyond the text: the per-line data, in place of a view each.
+        budget.acquire((count + 1) * kPerLineBytes, MemoryLedger::Use::LineViews);
 
-        const std::optional<int> a = file.lines.empty() ? std::nullopt : tryStrToInt(aText);
+        const std::optional<int> a = count == 0 ? std::nullopt : tryStrToInt(aText);
         if (a) {
             TallyUpdate update(tally);
-            fillDraws(file.lines, *a, tally, budget, threads, usable);
+            fillDraws(file, *a, tally, budget, threads, usable);
             tally.setCurrentRow(tally.rowCount() - 1);
-            return static_cast<int>(file.lines.size());
+            return static_cast<int>(count);
         }
-        const int n = static_cast<int>(file.lines.size());
-        budget.acquireTally(TallyRows::growthBytes(tally, n + 3), file.lines.size());
+        const int n = static_cast<int>(count);
+        budget.acquireTally(TallyRows::growthBytes(tally, n + 3), count);
         TallyUpdate update(tally);
         tally.setRowCount(2);
         for (int c = 0; c < tally.colCount(); ++c) tally.setCell(c, 1, {});
-        if (!file.lines.empty()) {
+        if (count != 0) {
             // As the table stands when the A text is read: the header and N empty rows.
             tally.reserveRows(n + 3);
             tally.setRowCount(n + 1);

@@ -31,13 +31,14 @@ std::filesystem::path drawFilePath(const std::filesystem::path& dataFolder,
 // (FileOpenError) without blocking, and only the bytes the file had at open are read.
 //
 // The check counts every large block the load takes: the file's bytes, its decoded text
-// (up to 3 bytes a byte for a file that is neither plain UTF-8 nor valid), the line
-// views, the table's growth (4 bytes a cell), the long texts (a non-ASCII issue) and the
-// per-line data; all of it before the table changes, so a refused load changes nothing.
+// (up to 3 bytes a byte for a file that is neither plain UTF-8 nor valid), the per-line
+// data (8 bytes a line, counted as the lines are read; a file with a lone CR also takes a
+// view of each line), the table's growth (4 bytes a cell) and the long texts (a
+// non-ASCII issue); all of it before the table changes, so a refused load changes nothing.
 //
 // The lines are looked at and the columns written by up to `threads` threads, 0 meaning
-// as many as the Env says the process may run on (at most 8, and one for a small table);
-// the table is the same for any count.
+// as many as the Env says the process may run on and the work is worth (at most 8, one
+// for a small table); the table is the same for any count.
 //
 // Returns the number of draws loaded, N.
 int loaddata(Env& env, const std::filesystem::path& drawFile, const std::string& aText,

@@ -127,6 +127,7 @@ private:
         explicit Cell(std::uint32_t c) noexcept : code(c) {}
         std::uint32_t code;
     };
+    static_assert(sizeof(Cell) == kCellBytes);
     static constexpr std::uint32_t kInline = 0x80000000u;
     static constexpr std::uint32_t kPooled = 0xC0000000u;
     static constexpr std::uint32_t kMaxNumber = kInline - 1;

@@ -62,6 +62,9 @@ public:
         void putEmpty(int from, int to) {
             for (int row = from; row < to; ++row) cells_[row].code = Ttally::kInline;
         }
+        // Where a row's cell lies, for storing the counts of several rows at once: a
+        // cell is its code, 4 bytes, and rows follow each other.
+        void* address(int row) { return &cells_[row]; }
 
     private:
         friend class TallyRows;

@@ -174,10 +174,7 @@ void decodeInPlace(std::string& bytes, MemoryLedger* ledger) {
     }
 }
 
-const char* findEnd(const char* from, const char* end, char c) {
-    const void* hit = std::memchr(from, c, static_cast<std::size_t>(end - from));
-    return hit ? static_cast<const char*>(hit) : end;
-}
+using lines_detail::findEnd;
 
 std::size_t countByte(const char* p, const char* end, char c) {
     std::size_t count = 0;
@@ -203,70 +200,70 @@ bool isAscii(const char* p, std::size_t n) {
     return (high & 0x8080808080808080ULL) == 0;
 }
 
-// Hands each line of [p, end) to put, which returns false to stop early (then so does
-// this). The next CR and LF are found with memchr and remembered until passed, so each
-// byte is scanned at most once per kind even in files that mix the two.
-template <class Put>
-bool eachLine(const char* p, const char* const end, const Put& put) {
-    const char* nextLf = findEnd(p, end, '\n');
-    const char* nextCr = findEnd(p, end, '\r');
-    while (p < end) {
-        if (nextLf < p) nextLf = findEnd(p, end, '\n');
-        if (nextCr < p) nextCr = findEnd(p, end, '\r');
-        const char* brk = nextLf < nextCr ? nextLf : nextCr;
-        if (!put(std::string_view(p, static_cast<std::size_t>(brk - p)))) return false;
-        if (brk == end) break;
-        p = brk + 1;
-        if (*brk == '\r' && p < end && *p == '\n') ++p;
-    }
-    return true;
-}
-
-// Below this many bytes a share, more threads would cost more than they save.
-constexpr std::size_t kShareBytes = 1 << 20;
-
-// The lines of a large text cut by several threads, each a share that starts just after
-// an LF (a line starts there whatever the break), each share's lines written straight to
-// their place. The places assume one line per LF (and one for a last line without); a
-// share that finds other lines (a lone CR) makes the whole fail, giving nothing.
+// The lines of a large text cut by several threads, each share's lines written straight
+// to their place; nothing when the text has a lone CR.
 std::optional<std::vector<std::string_view>> splitInShares(std::string_view text,
                                                            MemoryLedger* ledger, unsigned parts) {
-    const char* const base = text.data();
-    const char* const end = base + text.size();
-    std::vector<const char*> cuts(parts + 1, end);
-    cuts[0] = base;
-    for (unsigned i = 1; i < parts; ++i) {
-        const char* from = std::max(cuts[i - 1], base + text.size() / parts * i);
-        const char* lf = findEnd(from, end, '\n');
-        cuts[i] = lf == end ? end : lf + 1;
-    }
-    while (parts > 1 && cuts[parts - 1] == end) --parts;  // no shares that are empty
-    cuts.resize(parts + 1);
-    std::vector<std::size_t> first(parts + 1, 0);  // share i's lines start at first[i]
-    runOnThreads(parts, static_cast<int>(parts),
-                 [&](int i, unsigned) { first[i + 1] = countByte(cuts[i], cuts[i + 1], '\n'); });
-    for (unsigned i = 0; i < parts; ++i) first[i + 1] += first[i];
-    if (text.back() != '\n') ++first[parts];  // the last line, without an LF
-    const std::size_t total = first[parts];
+    std::optional<LineShares> shares = cutLineShares(text, parts);
+    if (!shares) return std::nullopt;
+    const std::size_t total = shares->first.back();
     acquire(ledger, total * sizeof(std::string_view), Use::LineViews);
     std::vector<std::string_view> lines(total);
-    std::atomic<bool> fits{true};
-    runOnThreads(parts, static_cast<int>(parts), [&](int i, unsigned) {
-        std::size_t at = first[i];
-        const std::size_t stop = first[i + 1];
-        const bool whole = eachLine(cuts[i], cuts[i + 1], [&](std::string_view line) {
-            if (at == stop) return false;
+    const unsigned used = static_cast<unsigned>(shares->cuts.size() - 1);
+    runOnThreads(used, static_cast<int>(used), [&](int i, unsigned) {
+        std::size_t at = shares->first[i];
+        eachLine(shares->cuts[i], shares->cuts[i + 1], [&](std::string_view line) {
             lines[at++] = line;
             return true;
         });
-        if (!whole || at != stop) fits = false;
     });
-    if (fits) return lines;
-    release(ledger, total * sizeof(std::string_view));
-    return std::nullopt;
+    return lines;
 }
 
 }  // namespace
+
+std::optional<LineShares> cutLineShares(std::string_view text, unsigned parts) {
+    if (text.empty()) return std::nullopt;
+    parts = static_cast<unsigned>(
+        std::clamp<std::size_t>(std::min<std::size_t>(parts, text.size() / kShareBytes), 1, 64));
+    const char* const base = text.data();
+    const char* const end = base + text.size();
+    LineShares shares;
+    shares.cuts.assign(parts + 1, end);
+    shares.cuts[0] = base;
+    for (unsigned i = 1; i < parts; ++i) {
+        const char* from = std::max(shares.cuts[i - 1], base + text.size() / parts * i);
+        const char* lf = findEnd(from, end, '\n');
+        shares.cuts[i] = lf == end ? end : lf + 1;
+    }
+    while (parts > 1 && shares.cuts[parts - 1] == end) --parts;  // no shares that are empty
+    shares.cuts.resize(parts + 1);
+    // Per share its LFs and its lone CRs, in one pass the compiler can vectorise. A share
+    // ends just after an LF or at the text's end, where a CR is lone.
+    shares.first.assign(parts + 1, 0);
+    std::vector<std::size_t> lone(parts, 0);
+    runOnThreads(parts, static_cast<int>(parts), [&](int i, unsigned) {
+        const char* const p = shares.cuts[i];
+        const std::size_t n = static_cast<std::size_t>(shares.cuts[i + 1] - p);
+        std::size_t lfs = 0, lones = 0;
+        for (std::size_t k = 0; k + 1 < n; ++k) {
+            lfs += p[k] == '\n';
+            lones +=
+                static_cast<std::size_t>(p[k] == '\r') & static_cast<std::size_t>(p[k + 1] != '\n');
+        }
+        if (n > 0) {
+            lfs += p[n - 1] == '\n';
+            lones += p[n - 1] == '\r';
+        }
+        shares.first[i + 1] = lfs;
+        lone[i] = lones;
+    });
+    for (const std::size_t l : lone)
+        if (l != 0) return std::nullopt;
+    for (unsigned i = 0; i < parts; ++i) shares.first[i + 1] += shares.first[i];
+    if (text.back() != '\n') ++shares.first[parts];  // the last line, without an LF
+    return shares;
+}
 
 std::vector<std::string_view> splitLines(std::string_view text, MemoryLedger* ledger,
                                          unsigned threads) {
@@ -312,8 +309,9 @@ TextLines decodeTextLines(std::string bytes, MemoryLedger* ledger, unsigned thre
     return result;
 }
 
-TextLines readTextLines(Env& env, const std::filesystem::path& path, MemoryLedger* ledger,
-                        unsigned threads) {
+namespace {
+
+std::string readBytes(Env& env, const std::filesystem::path& path, MemoryLedger* ledger) {
     // The ledger hears of the file's size before the read takes it. The Env reads no more
     // than the file held when opened; one that grew since it was sized is counted after.
     const FileStamp stamp = env.stamp(path);
@@ -321,7 +319,20 @@ TextLines readTextLines(Env& env, const std::filesystem::path& path, MemoryLedge
     acquire(ledger, expected, Use::FileBytes);
     std::string bytes = env.readFile(path).bytes;
     if (bytes.size() > expected) acquire(ledger, bytes.size() - expected, Use::FileBytes);
-    return decodeTextLines(std::move(bytes), ledger, threads);
+    return bytes;
+}
+
+}  // namespace
+
+TextLines readTextLines(Env& env, const std::filesystem::path& path, MemoryLedger* ledger,
+                        unsigned threads) {
+    return decodeTextLines(readBytes(env, path, ledger), ledger, threads);
+}
+
+std::string readText(Env& env, const std::filesystem::path& path, MemoryLedger* ledger) {
+    std::string text = readBytes(env, path, ledger);
+    decodeInPlace(text, ledger);
+    return text;
 }
 
 std::string_view utf8Mid(std::string_view text, std::size_t first, std::size_t count) {

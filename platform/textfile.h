@@ -9,7 +9,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,12 +48,56 @@ class Env;
 TextLines readTextLines(Env& env, const std::filesystem::path& path, MemoryLedger* ledger = nullptr,
                         unsigned threads = 1);
 
+// The file's text as readTextLines reads and decodes it, not cut into lines.
+std::string readText(Env& env, const std::filesystem::path& path, MemoryLedger* ledger = nullptr);
+
 // The decoding and splitting alone, for bytes already in memory.
 TextLines decodeTextLines(std::string bytes, MemoryLedger* ledger = nullptr, unsigned threads = 1);
 
 // Splits UTF-8 text into lines by the rules above; the views point into text.
 std::vector<std::string_view> splitLines(std::string_view text, MemoryLedger* ledger = nullptr,
                                          unsigned threads = 1);
+
+// The lines of UTF-8 text in shares for several threads, when no line ends at a lone CR:
+// share i starts at cuts[i], just after an LF (a line starts there whatever the break),
+// and holds lines first[i] .. first[i + 1] - 1, one a break, the last line also when no
+// break ends it; first.back() is the count. Without a lone CR every break is an LF.
+struct LineShares {
+    std::vector<const char*> cuts;  // one more than the shares; the last is the text's end
+    std::vector<std::size_t> first;
+};
+// At most `parts` shares of at least kShareBytes bytes each (one for a shorter text);
+// the counting runs on that many threads. Nothing for an empty text or one with a lone CR.
+inline constexpr std::size_t kShareBytes = 1 << 20;
+std::optional<LineShares> cutLineShares(std::string_view text, unsigned parts);
+
+namespace lines_detail {
+inline const char* findEnd(const char* from, const char* end, char c) {
+    const void* hit = std::memchr(from, c, static_cast<std::size_t>(end - from));
+    return hit ? static_cast<const char*>(hit) : end;
+}
+}  // namespace lines_detail
+
+// Hands each line of [p, end), by the rules above, to put, which returns false to stop
+// early (then so does this). The next CR and LF are found with memchr and remembered
+// until passed, so each byte is scanned at most once per kind even in files that mix the
+// two.
+template <class Put>
+bool eachLine(const char* p, const char* const end, const Put& put) {
+    using lines_detail::findEnd;
+    const char* nextLf = findEnd(p, end, '\n');
+    const char* nextCr = findEnd(p, end, '\r');
+    while (p < end) {
+        if (nextLf < p) nextLf = findEnd(p, end, '\n');
+        if (nextCr < p) nextCr = findEnd(p, end, '\r');
+        const char* brk = nextLf < nextCr ? nextLf : nextCr;
+        if (!put(std::string_view(p, static_cast<std::size_t>(brk - p)))) return false;
+        if (brk == end) break;
+        p = brk + 1;
+        if (*brk == '\r' && p < end && *p == '\n') ++p;
+    }
+    return true;
+}
 
 // The first `count` characters (code points) of UTF-8 text starting at character
 // `first` (counted from 0); shorter or empty when the text ends sooner.

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
+#include <string>
 
 #include "codec.h"
 #include "engine/fakes.h"
@@ -341,6 +343,65 @@ TEST(ParallelTally, threadsFromTheEnv_giveTheSameTable) {
         }
     }
 }
+
+// Each group cell counts the draws since the group was last hit, whatever the number of
+// draws (a multiple of four rows or not), groups (a lane of four left over or not),
+// threads (cutting the rows into bands as well) or hits (a group never hit): checked
+// against a count made here, row by row, from the numbers and headers the table shows.
+struct CountCase {
+    const char* name;
+    const char *x, *a, *b;
+    int draws;
+    unsigned threads;
+    int unhitNumber;  // a number no draw holds, 0 for none
+};
+
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
+
+class MissCountTest : public ::testing::TestWithParam<CountCase> {};
+
+TEST_P(MissCountTest, countsTheDrawsSinceTheLastHit) {
+    const CountCase& c = GetParam();
+    std::mt19937 random(static_cast<unsigned>(c.draws) * 31 + c.threads);
+    std::string text;
+    const int numbers = std::stoi(c.x);
+    for (int i = 0; i < c.draws; ++i) {
+        int number = static_cast<int>(1 + random() % numbers);
+        if (number == c.unhitNumber) number = number % numbers + 1;
+        text += std::to_string(2024001 + i) + " " + numberLabel(number) + "\n";
+    }
+    testing::TempDir dir;
+    dir.write("f.dat", text);
+    Ttally tally;
+    testing::setUpLikeTheMainWindow(tally);
+    testing::RecordingWarnings warnings;
+    testing::RecordingStore store;
+    gridcol({c.x, c.a, c.b, Order::Interval}, tally, warnings, store);
+    loaddata(systemEnv(), dir / "f.dat", c.a, tally, c.threads);
+    ASSERT_EQ(tally.rowCount(), c.draws + 3);
+    for (int col = 2; col < tally.colCount(); ++col) {
+        const std::string header = tally.cell(col, 0);
+        int misses = 0;
+        for (int row = 1; row <= c.draws; ++row) {
+            const bool hit = header.find(tally.cell(1, row)) != std::string::npos;
+            misses = hit ? 0 : misses + 1;
+            ASSERT_EQ(tally.count(col, row), std::optional<std::uint32_t>(misses))
+                << "column " << col << ", row " << row;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, MissCountTest,
+    ::testing::Values(CountCase{"one_draw", "10", "5", "2", 1, 1, 0},
+                      CountCase{"three_draws_eight_threads", "10", "5", "2", 3, 8, 0},
+                      CountCase{"rows_not_a_multiple_of_four", "36", "6", "6", 1001, 1, 0},
+                      CountCase{"two_lanes_in_bands", "36", "6", "6", 1001, 8, 0},
+                      CountCase{"one_group_in_bands", "10", "1", "10", 999, 3, 0},
+                      CountCase{"fifty_groups", "50", "50", "1", 2003, 2, 0},
+                      CountCase{"a_group_never_hit", "50", "50", "1", 5002, 8, 7},
+                      CountCase{"a_group_never_hit_in_bands", "12", "3", "4", 5002, 8, 4}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ravelo
