@@ -17,7 +17,7 @@ fi
 # package check need the rest.
 packages=(cmake g++ make qt6-base-dev qt6-translations-l10n qt6-tools-dev qt6-l10n-tools qt6-charts-dev libqt6opengl6-dev librsvg2-bin fonts-noto-cjk xdg-utils)
 [ "${1:-}" = run ] || packages+=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-                                 dpkg-dev file desktop-file-utils appstream strace
+                                 dpkg-dev file lintian desktop-file-utils appstream strace
                                  g++-mingw-w64-x86-64-posix wine64 googletest)
 missing=()
 for p in "${packages[@]}"; do
@@ -42,7 +42,7 @@ run)
     cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DRAVELO_BUILD_UI=ON -DRAVELO_SANITIZE=OFF \
         -DRAVELO_BUILD_TESTS=OFF -DRAVELO_BUILD_BENCH=OFF -DRAVELO_BUILD_FUZZ=OFF >/dev/null
     cmake --build build -j "$jobs" --target Ravelo
-    exec build/Ravelo/Ravelo
+    exec build/Ravelo/ravelo
     ;;
 test)
     # Everything, whatever an earlier configure left in the cache. A hung test fails
@@ -50,6 +50,11 @@ test)
     build build -DRAVELO_BUILD_UI=ON -DRAVELO_BUILD_TESTS=ON -DRAVELO_BUILD_BENCH=ON \
         -DRAVELO_BUILD_FUZZ=ON -DRAVELO_SANITIZE=OFF
     ctest --test-dir build --output-on-failure --timeout 300 -j "$jobs"
+    # The package again from a build of its own, made as the README's Install section
+    # makes it, in another folder: the two .deb files must be the same bytes.
+    build build-deb -DRAVELO_BUILD_UI=ON -DRAVELO_BUILD_TESTS=OFF -DRAVELO_BUILD_BENCH=OFF \
+        -DRAVELO_BUILD_FUZZ=OFF -DRAVELO_SANITIZE=OFF
+    packaging/check-reproducible.sh build build-deb
     # Every test again under AddressSanitizer and UndefinedBehaviorSanitizer.
     build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAVELO_SANITIZE=ON \
         -DRAVELO_BUILD_UI=ON -DRAVELO_BUILD_TESTS=ON -DRAVELO_BUILD_BENCH=OFF \
@@ -63,9 +68,10 @@ test)
     ctest --test-dir build-win --output-on-failure --timeout 300 -j "$jobs"
     # The readers of draw files and set.ini under libFuzzer, a minute each.
     RAVELO_FUZZ_BUILD=build/fuzz fuzz/run.sh 60
-    # Reached only when everything passed (set -e): the three suites and the three fuzzers.
+    # Reached only when everything passed (set -e): the three suites, the reproducibility
+    # check and the three fuzzers.
     count() { ctest --test-dir "$1" -N | sed -n 's/^Total Tests: //p'; }
-    echo "tests: $(($(count build) + $(count build-asan) + $(count build-win) + 3)) passed, 0 failed"
+    echo "tests: $(($(count build) + $(count build-asan) + $(count build-win) + 1 + 3)) passed, 0 failed"
     ;;
 *)
     echo "usage: $0 run|test" >&2

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # packaging/check-package.sh BUILD_DIR
-# Builds the .deb from BUILD_DIR with CPack, unpacks it into a temporary root (nothing is
-# installed into the system), checks its fields and file list, validates the desktop
-# entry and the metainfo, then starts the unpacked program on the offscreen platform with
+# Builds the .deb from BUILD_DIR with CPack, checks it with lintian (any error or warning
+# fails, and so does any remark on hardening or stripping), unpacks it into a temporary
+# root (nothing is installed into the system), checks its fields and file list, validates
+# the desktop entry and the metainfo, then starts the unpacked program on the offscreen platform with
 # a temporary home, as a first start: the user's data folder must appear with the sample
 # and its set.ini, the sample's table must be loaded, and nothing outside that home may
 # be written (every file call is traced).
@@ -10,7 +11,7 @@ set -euo pipefail
 
 build=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
-for tool in cpack dpkg-deb desktop-file-validate appstreamcli strace; do
+for tool in cpack dpkg-deb lintian desktop-file-validate appstreamcli strace; do
     command -v "$tool" >/dev/null || { echo "check-package: $tool is missing" >&2; exit 1; }
 done
 
@@ -28,6 +29,18 @@ debs=("$work"/out/ravelo_*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one ravelo_*.deb"
 deb=${debs[0]}
 
+# Debian's own checks, pedantic ones and remarks included. The overrides shipped in the
+# package (the placeholder maintainer address) are the only ones.
+lintian --pedantic --display-info --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+    { cat "$work/lintian.log" >&2; fail "lintian found errors or warnings"; }
+# Hardened and stripped as Debian's programs are. Fortification is compiled in, but
+# lintian's remark that no fortified call is made stays: no call of ours is one whose
+# buffer size the compiler knows, so there is none to fortify.
+if grep -E '^[EWIP]: .*(hardening-|binary-has-unneeded-section|unstripped-binary)' "$work/lintian.log" |
+    grep -v 'hardening-no-fortify-functions' >&2; then
+    fail "the program is not hardened or not stripped as Debian's are"
+fi
+
 # The control fields: dependencies from the program's shared libraries, and the rest filled.
 field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Package)" = ravelo ] || fail "package name"
@@ -40,7 +53,7 @@ done
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"
-expected="usr/bin/Ravelo
+expected="usr/bin/ravelo
 usr/share/applications/org.ravelo.Ravelo.desktop
 usr/share/doc/ravelo/changelog.gz
 usr/share/doc/ravelo/copyright
@@ -51,7 +64,8 @@ usr/share/icons/hicolor/32x32/apps/org.ravelo.Ravelo.png
 usr/share/icons/hicolor/48x48/apps/org.ravelo.Ravelo.png
 usr/share/icons/hicolor/64x64/apps/org.ravelo.Ravelo.png
 usr/share/icons/hicolor/scalable/apps/org.ravelo.Ravelo.svg
-usr/share/man/man1/Ravelo.1.gz
+usr/share/lintian/overrides/ravelo
+usr/share/man/man1/ravelo.1.gz
 usr/share/metainfo/org.ravelo.Ravelo.metainfo.xml
 usr/share/ravelo/36.dat
 usr/share/ravelo/set.ini
@@ -62,6 +76,25 @@ actual=$(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sor
     diff <(echo "$expected") <(echo "$actual") >&2 || true
     fail "file list differs (- expected, + packaged)"
 }
+# The version is the project's everywhere it is written.
+version=$(field Version)
+zcat "$root/usr/share/doc/ravelo/changelog.gz" | head -1 | grep -qF "ravelo ($version)" ||
+    fail "changelog is not of version $version"
+grep -qF "<release version=\"$version\" date=" "$root/usr/share/metainfo/org.ravelo.Ravelo.metainfo.xml" ||
+    fail "metainfo has no dated release $version"
+zcat "$root/usr/share/man/man1/ravelo.1.gz" | head -1 | grep -qF "Ravelo $version" ||
+    fail "manual page is not of version $version"
+for option in --help --help-all --version; do
+    zcat "$root/usr/share/man/man1/ravelo.1.gz" | grep -qF -- "${option//-/\\-}" ||
+        fail "the manual page does not list $option"
+done
+program=$root/usr/bin/ravelo
+elf() { readelf -W "$@" "$program"; }  # whole, so that a grep that stops early breaks no pipe
+[[ "$(elf -d)" == *"FLAGS"*"BIND_NOW"* ]] || fail "not linked with -z now"
+[[ "$(elf -l)" == *GNU_RELRO* ]] || fail "not linked with -z relro"
+[[ "$(elf -h)" == *"Type:"*"DYN"* ]] || fail "not a position-independent executable"
+[[ "$(elf --dyn-syms)" == *__stack_chk_fail* ]] || fail "no stack protector"
+! grep -qE ' \.(comment|note|symtab|debug_[a-z]+) ' <<<"$(elf -S)" || fail "not stripped as dh_strip does"
 for size in 16 32 48 64 128 256; do
     file -b "$root/usr/share/icons/hicolor/${size}x$size/apps/org.ravelo.Ravelo.png" |
         grep -q "PNG image data, $size x $size" || fail "icon of size $size"
@@ -86,7 +119,7 @@ trace=$work/trace.log
     cd "$cwd"
     exec env -i PATH=/usr/bin:/bin HOME="$home" XDG_RUNTIME_DIR="$home/run" LANG=C.UTF-8 \
         QT_QPA_PLATFORM=offscreen \
-        strace -f -qq -o "$trace" -e trace=%file -e signal=none "$root/usr/bin/Ravelo"
+        strace -f -qq -o "$trace" -e trace=%file -e signal=none "$root/usr/bin/ravelo"
 ) &
 pid=$!
 # The table is there once the confirm cycle has read the sample from the user's folder.
