@@ -15,7 +15,8 @@ fi
 
 # What building and running the program needs; the tests, benchmarks, fuzzers and the
 # package check need the rest.
-packages=(cmake g++ make qt6-base-dev qt6-translations-l10n qt6-tools-dev qt6-l10n-tools qt6-charts-dev libqt6opengl6-dev librsvg2-bin fonts-noto-cjk xdg-utils)
+packages=(cmake g++ make qt6-base-dev qt6-translations-l10n qt6-tools-dev qt6-l10n-tools qt6-charts-dev libqt6opengl6-dev librsvg2-bin fonts-noto-cjk xdg-utils
+          x11-utils)
 [ "${1:-}" = run ] || packages+=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
                                  dpkg-dev file lintian desktop-file-utils appstream strace
                                  g++-mingw-w64-x86-64-posix wine64 googletest)
@@ -38,6 +39,19 @@ build() {  # build DIR [cmake options...]
 
 case "${1:-}" in
 run)
+    # A display that is named but cannot be reached fails as quickly, before the build.
+    if [ -z "${QT_QPA_PLATFORM:-}" ]; then
+        if [ -n "${DISPLAY:-}" ]; then
+            xdpyinfo >/dev/null 2>&1 || {
+                echo "ravelo.sh run: cannot connect to display $DISPLAY; start it from a desktop session" >&2
+                exit 1
+            }
+        elif [ ! -S "${XDG_RUNTIME_DIR:-/run/user/$(id -u)}/$WAYLAND_DISPLAY" ] &&
+            [ ! -S "$WAYLAND_DISPLAY" ]; then
+            echo "ravelo.sh run: no Wayland display at $WAYLAND_DISPLAY; start it from a desktop session" >&2
+            exit 1
+        fi
+    fi
     # Only the program: no tests or benchmarks to configure or build.
     cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DRAVELO_BUILD_UI=ON -DRAVELO_SANITIZE=OFF \
         -DRAVELO_BUILD_TESTS=OFF -DRAVELO_BUILD_BENCH=OFF -DRAVELO_BUILD_FUZZ=OFF >/dev/null

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <optional>
 
+#include "about.h"
 #include "appicon.h"
+#include "commandline.h"
 #include "datafolder.h"
 #include "env.h"
 #include "heap.h"
@@ -17,9 +19,14 @@
 
 int main(int argc, char** argv) {
     ravelo::returnLargeBlocksToTheSystem();
+    const CommandLine commandLine = readCommandLine(argc, argv);
+    if (commandLine.exitStatus) return *commandLine.exitStatus;
+    DisplayGuard display(commandLine.noDisplayLine);
     QApplication application(argc, argv);
+    display.reached();
     installQtTranslations(application);
     QApplication::setApplicationName(QStringLiteral("Ravelo"));
+    QApplication::setApplicationVersion(programVersion());
     QGuiApplication::setDesktopFileName(QStringLiteral(RAVELO_APP_ID));
     QApplication::setWindowIcon(appIcon());
 
@@ -46,6 +53,7 @@ int main(int argc, char** argv) {
                              QDir::toNativeSeparators(QDir(folder).path()));
     }
     Thelp help;
+    help.setDataFolder(QDir::toNativeSeparators(QDir(folder).absolutePath()));
     main_.setHelpWindow(&help);
     // The first resize runs the confirm cycle: the table is there without any action.
     main_.showMaximized();

@@ -84,6 +84,8 @@ grep -qF "<release version=\"$version\" date=" "$root/usr/share/metainfo/org.rav
     fail "metainfo has no dated release $version"
 zcat "$root/usr/share/man/man1/ravelo.1.gz" | head -1 | grep -qF "Ravelo $version" ||
     fail "manual page is not of version $version"
+[ "$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/ravelo" --version)" = "Ravelo $version" ] ||
+    fail "ravelo --version does not say $version"
 for option in --help --help-all --version; do
     zcat "$root/usr/share/man/man1/ravelo.1.gz" | grep -qF -- "${option//-/\\-}" ||
         fail "the manual page does not list $option"

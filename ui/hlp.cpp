@@ -1,7 +1,10 @@
 #include "hlp.h"
 
+#include <QCoreApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
 
+#include "about.h"
 #include "centring.h"
 #include "uifont.h"
 #include "uipalette.h"
@@ -29,6 +32,17 @@ Thelp::Thelp(QWidget* parent)
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->document()->setDocumentMargin(2);
     Memo1->setPlainText(helpLines().join(QLatin1Char('\n')));
+
+    aboutLink = new QLabel(this);
+    aboutLink->setObjectName(QStringLiteral("aboutLink"));
+    aboutLink->setText(
+        QStringLiteral("<a href=\"about\">%1</a>")
+            .arg(QCoreApplication::translate("About", "关于 Ravelo").toHtmlEscaped()));
+    aboutLink->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    aboutLink->setFocusPolicy(Qt::TabFocus);
+    aboutLink->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+    aboutLink->setGeometry(13 + 1, 13 + 279 - 1 - 22, 355 - 2 - 6, 22);
+    connect(aboutLink, &QLabel::linkActivated, this, [this] { showAbout(this, dataFolder_); });
     keepFrameCentred(*this);
 }
 

@@ -1,6 +1,8 @@
 // The help window: its frame, and the text it holds, which can be read and copied but
 // not changed.
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 
 #include "hlp.h"
 #include "uitest.h"
@@ -15,6 +17,9 @@ private slots:
     void text_holdsItsLinesInOrder_data();
     void text_holdsItsLinesInOrder();
     void memo_isReadOnlyButSelectable();
+    void aboutLink_opensAboutBox_data();
+    void aboutLink_opensAboutBox();
+    void aboutLink_leavesTheTextUncovered();
 };
 
 void TestHelp::window_isFixedWhiteDialog() {
@@ -93,6 +98,73 @@ void TestHelp::memo_isReadOnlyButSelectable() {
 
     QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(memo->textCursor().selectedText().size(), text.size());
+}
+
+// The help window's link opens the About box, by mouse or from the keyboard, naming the
+// project's version, the licence and the data folder it was given.
+void TestHelp::aboutLink_opensAboutBox_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("byKeyboard");
+    QTest::newRow("user folder, clicked") << "/home/user/.local/share/Ravelo" << false;
+    QTest::newRow("chinese folder, from the keyboard") << "/tmp/号码 数据/data" << true;
+}
+
+void TestHelp::aboutLink_opensAboutBox() {
+    QFETCH(QString, folder);
+    QFETCH(bool, byKeyboard);
+    Thelp help;
+    help.setDataFolder(folder);
+    help.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&help));
+    auto* link = control<QLabel>(help, "aboutLink");
+    QVERIFY(link);
+    QVERIFY(link->isVisible());
+    QVERIFY(link->text().contains(QStringLiteral("关于 Ravelo")));
+
+    BoxWatcher watcher;
+    if (byKeyboard) {
+        QVERIFY(link->focusPolicy() & Qt::TabFocus);
+        link->setFocus();
+        QTest::keyClick(link, Qt::Key_Tab);  // into the link's text
+        QTest::keyClick(link, Qt::Key_Return);
+    } else {
+        emit link->linkActivated(QStringLiteral("about"));
+    }
+    QCOMPARE(watcher.boxes.size(), size_t(1));
+    const ShownBox& box = watcher.boxes[0];
+    QCOMPARE(box.caption, QStringLiteral("关于 Ravelo"));
+    QVERIFY(box.hasOwner);
+    const QStringList lines = box.text.split(QLatin1Char('\n'));
+    QCOMPARE(lines.first(), QStringLiteral("Ravelo " RAVELO_VERSION));
+    QVERIFY2(box.text.contains(QStringLiteral("MIT")), qPrintable(box.text));
+    QCOMPARE(lines.last(), QStringLiteral("数据文件夹：") + folder);
+}
+
+// The link sits in the text box's lower right corner, where the last line leaves room:
+// no character of the text is under it, and the window keeps its size.
+void TestHelp::aboutLink_leavesTheTextUncovered() {
+    Thelp help;
+    help.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&help));
+    auto* memo = control<QPlainTextEdit>(help, "Memo1");
+    auto* link = control<QLabel>(help, "aboutLink");
+    const QSize size = link->sizeHint();
+    const QRect linkText(
+        link->mapTo(&help, QPoint(link->width() - size.width(), link->height() - size.height())),
+        size);
+    QVERIFY(memo->geometry().contains(linkText));
+    const QPoint viewport = memo->viewport()->mapTo(&help, QPoint());
+    QTextCursor cursor(memo->document());
+    for (int position = 0; position < memo->document()->characterCount(); ++position) {
+        cursor.setPosition(position);
+        const QRect caret = memo->cursorRect(cursor).translated(viewport);
+        QVERIFY2(!caret.intersects(linkText),
+                 qPrintable(QStringLiteral("character %1 at (%2, %3) is under the link")
+                                .arg(position)
+                                .arg(caret.x())
+                                .arg(caret.y())));
+    }
+    QCOMPARE(help.size(), QSize(380, 306));
 }
 
 RAVELO_UI_TEST_MAIN(TestHelp)
