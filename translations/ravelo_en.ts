@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>About</name>
+    <message>
+        <source>Ravelo %1
+按号码分组统计开奖记录的遗漏次数。
+
+许可证：MIT（版权所有 © 2026 Ravelo developers）
+数据文件夹：%2</source>
+        <translation>Ravelo %1
+Tallies a numbers game&apos;s draw history into groups of numbers.
+
+Licence: MIT (Copyright © 2026 Ravelo developers)
+Data folder: %2</translation>
+    </message>
+    <message>
+        <source>关于 Ravelo</source>
+        <translation>About Ravelo</translation>
+    </message>
+</context>
+<context>
     <name>ChartWindow</name>
     <message>
         <source>保存图片</source>
@@ -14,6 +33,53 @@
     <message>
         <source>PNG 图片(*.png)</source>
         <translation>PNG pictures (*.png)</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>窗口系统的平台插件：xcb、wayland、offscreen …</source>
+        <translation>The window system&apos;s platform plugin: xcb, wayland, offscreen …</translation>
+    </message>
+    <message>
+        <source>X11 的显示，代替 DISPLAY。</source>
+        <translation>The X11 display, in place of DISPLAY.</translation>
+    </message>
+    <message>
+        <source>控件的样式。</source>
+        <translation>The widgets&apos; style.</translation>
+    </message>
+    <message>
+        <source>Qt 的样式表文件。</source>
+        <translation>A Qt style sheet file.</translation>
+    </message>
+    <message>
+        <source>Qt 的平台主题。</source>
+        <translation>Qt&apos;s platform theme.</translation>
+    </message>
+    <message>
+        <source>Qt 的选项，见 Qt 的文档。</source>
+        <translation>A Qt option; see Qt&apos;s documentation.</translation>
+    </message>
+    <message>
+        <source>从右到左排列窗口。</source>
+        <translation>Lays the windows out from right to left.</translation>
+    </message>
+    <message>
+        <source>按号码分组统计开奖记录的遗漏次数。</source>
+        <translation>Tallies a numbers game&apos;s draw history into groups of numbers.</translation>
+    </message>
+    <message>
+        <source>（DISPLAY 未设置）</source>
+        <translation>(DISPLAY is not set)</translation>
+    </message>
+    <message>
+        <source>ravelo: 连接不到显示 %1，窗口无法打开。请在图形桌面中启动。</source>
+        <translation>ravelo: cannot connect to the display %1, so the window cannot open. Start it from a graphical desktop.</translation>
+    </message>
+    <message>
+        <source>多余的参数：%1</source>
+        <translation>Unexpected argument: %1</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW" sourcelanguage="zh_CN">
 <context>
+    <name>About</name>
+    <message>
+        <source>Ravelo %1
+按号码分组统计开奖记录的遗漏次数。
+
+许可证：MIT（版权所有 © 2026 Ravelo developers）
+数据文件夹：%2</source>
+        <translation>Ravelo %1
+按號碼分組統計開獎記錄的遺漏次數。
+
+授權條款：MIT（版權所有 © 2026 Ravelo developers）
+資料夾：%2</translation>
+    </message>
+    <message>
+        <source>关于 Ravelo</source>
+        <translation>關於 Ravelo</translation>
+    </message>
+</context>
+<context>
     <name>ChartWindow</name>
     <message>
         <source>保存图片</source>
@@ -14,6 +33,53 @@
     <message>
         <source>PNG 图片(*.png)</source>
         <translation>PNG 圖片(*.png)</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>窗口系统的平台插件：xcb、wayland、offscreen …</source>
+        <translation>視窗系統的平台外掛程式：xcb、wayland、offscreen …</translation>
+    </message>
+    <message>
+        <source>X11 的显示，代替 DISPLAY。</source>
+        <translation>X11 的顯示器，代替 DISPLAY。</translation>
+    </message>
+    <message>
+        <source>控件的样式。</source>
+        <translation>控制項的樣式。</translation>
+    </message>
+    <message>
+        <source>Qt 的样式表文件。</source>
+        <translation>Qt 的樣式表檔案。</translation>
+    </message>
+    <message>
+        <source>Qt 的平台主题。</source>
+        <translation>Qt 的平台主題。</translation>
+    </message>
+    <message>
+        <source>Qt 的选项，见 Qt 的文档。</source>
+        <translation>Qt 的選項，請見 Qt 的文件。</translation>
+    </message>
+    <message>
+        <source>从右到左排列窗口。</source>
+        <translation>由右至左排列視窗。</translation>
+    </message>
+    <message>
+        <source>按号码分组统计开奖记录的遗漏次数。</source>
+        <translation>按號碼分組統計開獎記錄的遺漏次數。</translation>
+    </message>
+    <message>
+        <source>（DISPLAY 未设置）</source>
+        <translation>（未設定 DISPLAY）</translation>
+    </message>
+    <message>
+        <source>ravelo: 连接不到显示 %1，窗口无法打开。请在图形桌面中启动。</source>
+        <translation>ravelo: 無法連線到顯示器 %1，視窗無法開啟。請在圖形桌面中啟動。</translation>
+    </message>
+    <message>
+        <source>多余的参数：%1</source>
+        <translation>多餘的引數：%1</translation>
     </message>
 </context>
 <context>
