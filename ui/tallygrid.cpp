@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QScrollBar>
@@ -15,11 +16,16 @@
 #include <QToolTip>
 #include <algorithm>
 
+#include "messageboxes.h"
+#include "selectiontext.h"
+
 namespace {
 
 const QColor kGridLine(212, 208, 200);
 // How long the note of a copy stays up.
 constexpr int kCopyNoticeMs = 2000;
+// How long a copy works before the window gets its turn again.
+constexpr std::chrono::milliseconds kCopySlice(40);
 
 // The grid's lines, and white wherever a header has no section, as around the cells.
 class GridStyle : public QProxyStyle {
@@ -111,8 +117,23 @@ TallyGrid::TallyGrid(ravelo::Ttally& tally, QWidget* parent)
         if (corner_) corner_->update();
     });
     connect(model_, &TallyModel::currentRowSet, this, &TallyGrid::showRow);
+    // A copy under way reads the table: a new table ends it (its selection is gone), a
+    // changed cell starts it again.
+    copyTimer_ = new QTimer(this);
+    copyTimer_->setSingleShot(true);
+    copyTimer_->setInterval(0);
+    connect(copyTimer_, &QTimer::timeout, this, &TallyGrid::continueCopy);
+    connect(model_, &TallyModel::modelAboutToBeReset, this, [this] { copy_.reset(); });
+    const auto again = [this] {
+        if (copy_) copySelection();
+    };
+    connect(model_, &TallyModel::dataChanged, this, again);
+    connect(model_, &TallyModel::headerDataChanged, this, again);
+    connect(model_, &TallyModel::cornerChanged, this, again);
     applyTableLayout();
 }
+
+TallyGrid::~TallyGrid() = default;
 
 // The same colour GridStyle gives the view for the lines between the body's cells.
 QColor TallyGrid::gridLineColor() const { return kGridLine; }
@@ -193,34 +214,61 @@ QRect TallyGrid::cellRect(int col, int row) const {
     return rect;
 }
 
-QRect TallyGrid::selectionBounds() const {
-    QRect bounds;
+std::vector<QRect> TallyGrid::selectedBlocks() const {
+    std::vector<QRect> blocks;
     // From the ranges, not cell by cell: a whole table selected is millions of cells.
-    for (const QItemSelectionRange& range : selectionModel()->selection())
-        bounds |= QRect(QPoint(range.left(), range.top()), QPoint(range.right(), range.bottom()));
-    return bounds;
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        blocks.emplace_back(QPoint(range.left() + 1, range.top() + 1),
+                            QPoint(range.right() + 1, range.bottom() + 1));
+    }
+    return blocks;
+}
+
+bool TallyGrid::wholeTableSelected() const {
+    const QItemSelection selection = selectionModel()->selection();
+    return selection.size() == 1 && selection.first().top() == 0 && selection.first().left() == 0 &&
+           selection.first().bottom() == model_->rowCount() - 1 &&
+           selection.first().right() == model_->columnCount() - 1;
 }
 
 QString TallyGrid::selectedText() const {
-    const QRect bounds = selectionBounds();
-    QString text;
-    for (int r = bounds.top(); r <= bounds.bottom(); ++r) {
-        if (r > bounds.top()) text += QLatin1Char('\n');
-        for (int c = bounds.left(); c <= bounds.right(); ++c) {
-            if (c > bounds.left()) text += QLatin1Char('\t');
-            const QModelIndex index = model_->index(r, c);
-            if (selectionModel()->isSelected(index)) text += model_->text(c + 1, r + 1);
-        }
-    }
-    return text;
+    SelectionText text(model_->tally(), selectedBlocks(), wholeTableSelected());
+    text.step(SelectionText::Deadline::max());
+    return QString::fromUtf8(text.take());
 }
 
-void TallyGrid::copySelection() { showCopyNote(copyToClipboard()); }
+void TallyGrid::copySelection() {
+    copy_ =
+        std::make_unique<SelectionText>(model_->tally(), selectedBlocks(), wholeTableSelected());
+    continueCopy();
+}
 
-QRect TallyGrid::copyToClipboard() {
-    const QRect bounds = selectionBounds();
-    QApplication::clipboard()->setText(selectedText());
-    return bounds;
+void TallyGrid::continueCopy() {
+    if (!copy_) return;
+    bool done = false, failed = true;
+    // Slices short enough for the window to go on answering between them; a copy of a few
+    // thousand rows ends within the first.
+    reportErrors(this, [&] {
+        done = copy_->step(std::chrono::steady_clock::now() + kCopySlice);
+        failed = false;
+    });
+    if (failed) {
+        copy_.reset();
+        return;
+    }
+    if (!done) {
+        copyTimer_->start();
+        return;
+    }
+    const QRect cells = copy_->cells();
+    const QByteArray text = copy_->take();
+    copy_.reset();
+    // The bytes as they are, not a string twice their size; both names share them.
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("text/plain;charset=utf-8"), text);
+    data->setData(QStringLiteral("text/plain"), text);
+    QApplication::clipboard()->setMimeData(data);
+    showCopyNote(cells);
 }
 
 void TallyGrid::showCopyNote(const QRect& bounds) {

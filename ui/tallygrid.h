@@ -14,11 +14,15 @@
 
 #include <QTableView>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "tallymodel.h"
 
 class QAbstractButton;
 class QLabel;
+class QTimer;
+class SelectionText;
 class QMenu;
 
 class TallyGrid : public QTableView {
@@ -28,6 +32,7 @@ public:
     using CellPainter = std::function<void(QPainter&, const QRect& cell, int col, int row)>;
 
     explicit TallyGrid(ravelo::Ttally& tally, QWidget* parent = nullptr);
+    ~TallyGrid() override;
 
     TallyModel* tallyModel() const { return model_; }
     void setCellPainter(CellPainter painter) { cellPainter_ = std::move(painter); }
@@ -37,11 +42,13 @@ public:
     // A table cell's rectangle in the grid's own coordinates, grid line included; empty
     // when the cell is out of view.
     QRect cellRect(int col, int row) const;
-    // The text Ctrl+C puts on the clipboard: the rows of the selection's bounding
-    // rectangle joined by newlines, their cells by tabs, unselected cells empty.
+    // The text Ctrl+C puts on the clipboard (see SelectionText): the whole table with its
+    // fixed row and column when every cell is selected, else the rows of the selection's
+    // bounding rectangle joined by newlines, their cells by tabs, unselected cells empty.
     QString selectedText() const;
-    // Puts selectedText() on the clipboard and shows "已复制 N 行 × M 列" at the grid for a
-    // moment, N × M being the selection's bounding rectangle.
+    // Puts that text on the clipboard and then shows "已复制 N 行 × M 列" beside the current
+    // cell for a moment, N × M being the rectangle copied. A large copy is made a slice at
+    // a time, the window answering between slices.
     void copySelection();
 
     // The fixed cells' painting; also used by the headers.
@@ -62,14 +69,15 @@ protected:
 private:
     void applyTableLayout();
     void showRow(int row);
-    // The selection's bounding rectangle in model coordinates; empty without a selection.
-    QRect selectionBounds() const;
-    // Puts selectedText() on the clipboard; returns the selection's bounds.
-    QRect copyToClipboard();
+    std::vector<QRect> selectedBlocks() const;  // in table coordinates
+    bool wholeTableSelected() const;
+    void continueCopy();
     void showCopyNote(const QRect& copied);
 
     TallyModel* model_;
     QAbstractButton* corner_ = nullptr;
-    QLabel* copyNote_ = nullptr;  // made at the first copy
+    QLabel* copyNote_ = nullptr;           // made at the first copy
+    std::unique_ptr<SelectionText> copy_;  // a copy under way
+    QTimer* copyTimer_ = nullptr;
     CellPainter cellPainter_;
 };
