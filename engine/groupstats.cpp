@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "cycle.h"
+#include "parallel.h"
 #include "tally.h"
 #include "tallyshape.h"
 
@@ -11,11 +12,15 @@ namespace ravelo {
 
 namespace {
 
+constexpr unsigned kMaxThreads = 8;
+
 // The one reading of a group cell: its number, or one more than the draw before it.
+int missAt(std::uint32_t count, int above) {
+    return count != Ttally::kNoCount ? static_cast<int>(count) : above + 1;
+}
 int missAt(const Ttally& tally, int column, int row, int above) {
-    if (const std::optional<std::uint32_t> count = tally.count(column, row))
-        return static_cast<int>(*count);
-    return above + 1;
+    const std::optional<std::uint32_t> count = tally.count(column, row);
+    return missAt(count ? *count : Ttally::kNoCount, above);
 }
 
 }  // namespace
@@ -31,10 +36,10 @@ std::vector<int> missCounts(const Ttally& tally, int column, int firstRow, int e
     while (from >= shape::kFirstDrawRow && !tally.count(column, from)) --from;
     for (int row = std::max(from, shape::kFirstDrawRow); row < firstRow; ++row)
         above = missAt(tally, column, row, above);
-    for (int row = firstRow; row < endRow; ++row) {
-        above = missAt(tally, column, row, above);
+    tally.forEachCount(column, firstRow, endRow, [&](int, std::uint32_t count) {
+        above = missAt(count, above);
         counts.push_back(above);
-    }
+    });
     return counts;
 }
 
@@ -54,19 +59,18 @@ GroupStats countColumn(const Ttally& tally, int c, int n) {
     s.expectedHits = double(n) / shape::groupsIn(tally.colCount());
     const int recentFrom = shape::firstRecentRow(n);
     int misses = 0;
-    for (int k = shape::kFirstDrawRow; k <= shape::lastDrawRow(n); ++k) {
-        misses = missAt(tally, c, k, misses);
-        if (misses == 0) {
-            ++s.hits;
-            if (k >= recentFrom) ++s.recentHits;
-            continue;
-        }
-        // >= keeps the newest of equally long runs.
-        if (misses >= s.longestMiss) {
-            s.longestMiss = misses;
-            s.longestMissEnd = k;
-        }
-    }
+    tally.forEachCount(c, shape::kFirstDrawRow, shape::lastDrawRow(n) + 1,
+                       [&](int k, std::uint32_t count) {
+                           misses = missAt(count, misses);
+                           if (misses == 0) {
+                               ++s.hits;
+                               s.recentHits += k >= recentFrom;
+                           } else if (misses >= s.longestMiss) {
+                               // >= keeps the newest of equally long runs.
+                               s.longestMiss = misses;
+                               s.longestMissEnd = k;
+                           }
+                       });
     s.currentMiss = misses;
     s.longestMissRunning = s.longestMissEnd == shape::lastDrawRow(n) && misses > 0;
     if (s.longestMissEnd > 0)
@@ -77,13 +81,19 @@ GroupStats countColumn(const Ttally& tally, int c, int n) {
 
 }  // namespace
 
-std::vector<GroupStats> groupStats(const Ttally& tally, const CycleResult& last) {
-    std::vector<GroupStats> all;
-    if (!last.hasFigures()) return all;
+std::vector<GroupStats> groupStats(const Ttally& tally, const CycleResult& last, unsigned threads) {
+    if (!last.hasFigures()) return {};
     const int n = *last.draws;
-    all.reserve(static_cast<std::size_t>(shape::groupsIn(tally.colCount())));
-    for (int c = shape::kFirstGroupCol; c < tally.colCount(); ++c)
-        all.push_back(countColumn(tally, c, n));
+    std::vector<GroupStats> all(static_cast<std::size_t>(shape::groupsIn(tally.colCount())));
+    // Below this many cells a thread costs more than it saves.
+    constexpr long long kCellsPerThread = 1000000;
+    const long long cells = static_cast<long long>(n) * static_cast<long long>(all.size());
+    threads = static_cast<unsigned>(std::clamp<long long>(
+        std::min<long long>(threads, cells / kCellsPerThread), 1, kMaxThreads));
+    // Each task writes its own element; the table is only read.
+    runOnThreads(threads, static_cast<int>(all.size()), [&](int group, unsigned) {
+        all[group] = countColumn(tally, shape::groupCol(group), n);
+    });
     return all;
 }
 

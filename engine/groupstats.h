@@ -51,8 +51,10 @@ struct GroupStats {
 };
 
 // Every group of the table in column order, or none (see above), `last` being the
-// result of the cycle that last ran over the table. Linear in the draws.
-std::vector<GroupStats> groupStats(const Ttally& tally, const CycleResult& last);
+// result of the cycle that last ran over the table. Linear in the draws; the columns are
+// counted on up to `threads` threads (at most 8), with the same figures for any count.
+std::vector<GroupStats> groupStats(const Ttally& tally, const CycleResult& last,
+                                   unsigned threads = 1);
 // The one group in this table column, or none.
 std::optional<GroupStats> groupStatsAt(const Ttally& tally, const CycleResult& last, int column);
 

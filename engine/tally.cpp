@@ -140,17 +140,6 @@ CellText Ttally::cellView(int col, int row) const {
     return text;
 }
 
-std::optional<std::uint32_t> Ttally::count(int col, int row) const {
-    if (!inside(col, row)) return std::nullopt;
-    const std::uint32_t code = columns_[col].cells[row].code;
-    if (code < kInline) return code;
-    return std::nullopt;
-}
-
-bool Ttally::isHit(int col, int row) const {
-    return inside(col, row) && columns_[col].cells[row].code == 0;
-}
-
 void Ttally::setCell(int col, int row, std::string_view text) {
     if (!inside(col, row)) return;
     if (store(columns_[col].cells[row], text)) notifyCell(col, row);

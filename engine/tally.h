@@ -19,6 +19,7 @@
 // again, or setting a count or a width to what it is, reports nothing.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
@@ -91,9 +92,29 @@ public:
     // The cell's value when its text is a non-negative integer in plain decimal form
     // (no sign, no leading zero) below 2^31: a miss count, a "30行统计" figure, or an
     // issue made of digits. Costs no conversion.
-    std::optional<std::uint32_t> count(int col, int row) const;
+    // Inline: the statistics read every cell of a column through it.
+    std::optional<std::uint32_t> count(int col, int row) const {
+        if (!inside(col, row)) return std::nullopt;
+        const std::uint32_t code = columns_[col].cells[row].code;
+        if (code < kInline) return code;
+        return std::nullopt;
+    }
+    // Rows [from, to) of a column, clamped to the table, as count() reads them, for a pass
+    // over a whole column: fn(row, value), value being the count or kNoCount.
+    static constexpr std::uint32_t kNoCount = ~std::uint32_t{0};
+    template <class Fn>
+    void forEachCount(int col, int from, int to, Fn&& fn) const {
+        if (col < 0 || col >= colCount()) return;
+        const Cell* const cells = columns_[col].cells.data();
+        for (int row = std::max(from, 0), end = std::min(to, rows_); row < end; ++row) {
+            const std::uint32_t code = cells[row].code;
+            fn(row, code < kInline ? code : kNoCount);
+        }
+    }
     // The cell reads "0": in a group column, the group was hit by that draw.
-    bool isHit(int col, int row) const;
+    bool isHit(int col, int row) const {
+        return inside(col, row) && columns_[col].cells[row].code == 0;
+    }
     void setCell(int col, int row, std::string_view text);
     void copyRow(int fromRow, int toRow);
 

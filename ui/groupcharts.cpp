@@ -10,8 +10,9 @@
 #include "tallyshape.h"
 #include "trendchart.h"
 
-GroupCharts::GroupCharts(const ravelo::Ttally& tally, TallyGrid* grid, QWidget* owner)
-    : QObject(owner), tally_(tally), grid_(grid), owner_(owner) {
+GroupCharts::GroupCharts(const ravelo::Ttally& tally, TallyGrid* grid, QWidget* owner,
+                         unsigned threads)
+    : QObject(owner), tally_(tally), grid_(grid), owner_(owner), threads_(threads) {
     grid->horizontalHeader()->viewport()->installEventFilter(this);
     connect(grid, &TallyGrid::contextMenuOpening, this, &GroupCharts::addMenuEntries);
 }
@@ -46,7 +47,7 @@ void GroupCharts::cycleDone(const ravelo::CycleResult& result) {
 
 const std::vector<ravelo::GroupStats>& GroupCharts::stats() {
     if (stale_) {
-        stats_ = ravelo::groupStats(tally_, last_);
+        stats_ = ravelo::groupStats(tally_, last_, threads_);
         stale_ = false;
     }
     return stats_;

@@ -30,8 +30,9 @@ class GroupCharts : public QObject {
     Q_OBJECT
 
 public:
-    // Chart windows open as windows of `owner`; the grid shows the table.
-    GroupCharts(const ravelo::Ttally& tally, TallyGrid* grid, QWidget* owner);
+    // Chart windows open as windows of `owner`; the grid shows the table. The figures are
+    // counted on up to `threads` threads.
+    GroupCharts(const ravelo::Ttally& tally, TallyGrid* grid, QWidget* owner, unsigned threads = 1);
     ~GroupCharts() override;  // closes the chart windows
 
     void cycleDone(const ravelo::CycleResult& result);
@@ -57,6 +58,7 @@ private:
     const ravelo::Ttally& tally_;
     TallyGrid* grid_;
     QWidget* owner_;
+    unsigned threads_;
     ravelo::CycleResult last_;  // of the cycle that last ran over the table
     bool stale_ = true;
     std::vector<ravelo::GroupStats> stats_;

@@ -227,7 +227,7 @@ void Tmain_::createControls() {
         RzStringGrid1DrawCell(painter, rect, col, row);
     });
     lower->addWidget(RzStringGrid1, 1);
-    charts_ = new GroupCharts(tally_, RzStringGrid1, this);
+    charts_ = new GroupCharts(tally_, RzStringGrid1, this, env_.usableProcessors());
     RzPanel3 = makePanel("RzPanel3", RzPanel2);
     RzPanel3->setFixedHeight(30);
     lower->addWidget(RzPanel3);

@@ -348,3 +348,36 @@ TEST(MissReading, cellWithoutANumber_isOneMoreThanTheDrawBefore) {
 
 }  // namespace
 }  // namespace ravelo
+
+namespace ravelo {
+namespace {
+
+bool sameFigures(const GroupStats& a, const GroupStats& b) {
+    return a.column == b.column && a.numbers == b.numbers && a.draws == b.draws &&
+           a.hits == b.hits && a.expectedHits == b.expectedHits && a.currentMiss == b.currentMiss &&
+           a.longestMiss == b.longestMiss && a.longestMissEnd == b.longestMissEnd &&
+           a.longestMissEndIssue == b.longestMissEndIssue &&
+           a.longestMissRunning == b.longestMissRunning && a.averageMiss == b.averageMiss &&
+           a.recentHits == b.recentHits;
+}
+
+// Enough cells for several threads: the columns counted apart give the same figures.
+TEST_F(GroupStatsTest, anyThreadCount_givesTheSameFigures) {
+    std::mt19937 random(50);
+    std::vector<std::string> numbers;
+    for (int k = 0; k < 60000; ++k)
+        numbers.push_back(numberLabel(std::uniform_int_distribution<int>(1, 50)(random)));
+    const CycleInput in = {"50", "50", "1", Order::Sequential};
+    cycle(in, drawLines(numbers));
+    const std::vector<GroupStats> one = groupStats(tally, last(), 1);
+    ASSERT_EQ(one.size(), 50u);
+    for (const unsigned threads : {2u, 3u, 8u, 64u}) {
+        const std::vector<GroupStats> many = groupStats(tally, last(), threads);
+        ASSERT_EQ(many.size(), one.size()) << threads;
+        for (std::size_t g = 0; g < one.size(); ++g)
+            EXPECT_TRUE(sameFigures(many[g], one[g])) << threads << " threads, group " << g;
+    }
+}
+
+}  // namespace
+}  // namespace ravelo
