@@ -284,7 +284,7 @@ void TrendChart::redraw() {
     const double markerGap = kMarkerSize / pixelsPerDraw;
     double lastMarker = -1e300;
     for (const ravelo::TrendPoint& p : points) {
-        const double x = p.index + 1;
+        const double x = ravelo::shape::drawRow(p.index);
         line.append(QPointF(x, p.value));
         if (p.value == 0 && x - lastMarker >= markerGap) {
             hits.append(QPointF(x, 0));
@@ -305,7 +305,8 @@ void TrendChart::labelIssues(double from, double to) {
     QStringList seen;
     for (double x = std::ceil(from / step) * step; x <= to; x += step) {
         const int row = static_cast<int>(x);
-        if (row < 1 || row > stats_.draws) continue;
+        if (row < ravelo::shape::kFirstDrawRow || row > ravelo::shape::lastDrawRow(stats_.draws))
+            continue;
         QString issue = QString::fromStdString(tally_.cell(ravelo::shape::kIssueCol, row));
         if (issue.isEmpty() || seen.contains(issue)) continue;  // labels must differ
         seen << issue;

@@ -8,9 +8,11 @@
 #include <QLineSeries>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <random>
 
 #include "fakeenv.h"
 #include "groupcharts.h"
+#include "groupstats.h"
 #include "tallyshape.h"
 #include "trendchart.h"
 #include "uitest.h"
@@ -83,6 +85,8 @@ private slots:
     void everyCycle_showsWhatAFullReloadShows();
     void unchangedCycle_resetsNothing_andRecountsNothing();
     void failedLoad_leavesNoFigures();
+    void trendChart_agreesWithTheFigures_data();
+    void trendChart_agreesWithTheFigures();
 
     void init() {
         env_ = std::make_unique<ravelo::testing::FakeEnv>();
@@ -273,6 +277,68 @@ void TestCycleView::failedLoad_leavesNoFigures() {
     QVERIFY(window.lastCycle().hasFigures());
     QCOMPARE(charts->stats().size(), std::size_t(6));
     QCOMPARE(charts->stats().front().draws, 0);
+}
+
+void TestCycleView::trendChart_agreesWithTheFigures_data() {
+    QTest::addColumn<unsigned>("seed");
+    for (unsigned seed = 1; seed <= 6; ++seed)
+        QTest::newRow(qPrintable(QStringLiteral("file %1").arg(seed))) << seed;
+}
+
+// On files with empty lines, lone issues, one-digit numbers and numbers without their
+// separator, the chart draws the miss counts the figures were counted from.
+void TestCycleView::trendChart_agreesWithTheFigures() {
+    QFETCH(unsigned, seed);
+    std::mt19937 random(seed);
+    const int lines = std::uniform_int_distribution<int>(1, 300)(random);
+    QByteArray text;
+    for (int k = lines; k >= 1; --k) {
+        const QByteArray issue = QByteArray::number(2024000 + k);
+        const QByteArray number =
+            QByteArray::number(std::uniform_int_distribution<int>(1, 36)(random))
+                .rightJustified(2, '0');
+        switch (std::uniform_int_distribution<int>(0, 9)(random)) {
+            case 0:
+                break;
+            case 1:
+                text += issue;
+                break;
+            case 2:
+                text += issue + ' ' + number.right(1);
+                break;
+            case 3:
+                text += issue + number;
+                break;
+            default:
+                text += issue + ' ' + number;
+        }
+        text += '\n';
+    }
+    fixture_->data.write("36.dat", text);
+    Tmain_& window = start(QSize(1200, 700));
+    GroupCharts* charts = window.findChild<GroupCharts*>();
+    QCOMPARE(charts->stats().size(), std::size_t(6));
+    for (const ravelo::GroupStats& s : charts->stats()) {
+        TrendChart* chart = charts->openTrendChart(s.column);
+        QVERIFY(chart);
+        QVERIFY(QTest::qWaitForWindowExposed(chart));
+        chart->showRange(0, lines + 1);
+        const auto* misses = chart->chart()->findChild<QLineSeries*>("misses");
+        QVERIFY(misses);
+        const QList<QPointF> points = misses->points();
+        QCOMPARE(points.size(), lines);  // every draw, at this width
+        int longest = 0, hits = 0;
+        for (const QPointF& p : points) {
+            longest = std::max(longest, static_cast<int>(p.y()));
+            hits += p.y() == 0;
+        }
+        QCOMPARE(longest, s.longestMiss);
+        QCOMPARE(hits, s.hits);
+        QCOMPARE(static_cast<int>(points.back().y()), s.currentMiss);
+        const std::vector<int> counted = ravelo::missCounts(window.tally(), s.column, lines);
+        for (int i = 0; i < lines; ++i) QCOMPARE(static_cast<int>(points[i].y()), counted[i]);
+        chart->close();
+    }
 }
 
 RAVELO_UI_TEST_MAIN(TestCycleView)
