@@ -250,7 +250,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto before = snapshot(tally);
     const std::optional<int> a = tryStrToInt(aText);
     try {
-        loaddata(env, path, aText, tally);
+        CHECK(loaddata(env, path, aText, tally) == static_cast<int>(decoded.lines.size()));
         CHECK(!tinyMemory);
         CHECK(a || decoded.lines.empty());
         checkTable(tally, header, decoded.lines, a.value_or(0));
