@@ -457,7 +457,8 @@ void Tmain_::RzStringGrid1DrawCell(QPainter& painter, const QRect& rect, int col
     }
     if (col == ravelo::shape::kNumberCol && drawRow) pen = kBlue;
 
-    painter.setFont(font());
+    // A text wider than its column is narrowed to fit (its tooltip shows it as it is).
+    painter.setFont(fittingFont(font(), text, rect.width() - 2));
     painter.fillRect(rect, background);
     painter.setPen(pen);
     painter.drawText(rect, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextSingleLine, text);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -45,6 +46,15 @@ public:
     }
 };
 
+// A cell's text that does not fit its width, shown whole as the cell's tooltip; none for
+// one that fits.
+void showWholeText(const QHelpEvent& help, QWidget* over, const QRect& cell, const QString& text) {
+    if (!text.isEmpty() && QFontMetrics(over->font()).horizontalAdvance(text) > cell.width())
+        QToolTip::showText(help.globalPos(), text, over, cell);
+    else
+        QToolTip::hideText();
+}
+
 class FixedHeader : public QHeaderView {
 public:
     FixedHeader(Qt::Orientation orientation, TallyGrid* grid)
@@ -56,6 +66,24 @@ public:
     }
 
 protected:
+    // The issues' column: a text wider than it in a tooltip. The group headers' tooltips
+    // give their figures (GroupCharts).
+    bool viewportEvent(QEvent* event) override {
+        if (event->type() == QEvent::ToolTip && orientation() == Qt::Vertical) {
+            const auto* help = static_cast<QHelpEvent*>(event);
+            const int section = logicalIndexAt(help->pos());
+            if (section < 0) {
+                QToolTip::hideText();
+            } else {
+                const QRect cell(0, sectionViewportPosition(section), viewport()->width(),
+                                 sectionSize(section));
+                showWholeText(*help, viewport(), cell,
+                              grid_->tallyModel()->headerData(section, Qt::Vertical).toString());
+            }
+            return true;
+        }
+        return QHeaderView::viewportEvent(event);
+    }
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
         if (orientation() == Qt::Horizontal)
             grid_->paintFixedCell(*painter, rect, logicalIndex + 1, 0);
@@ -75,6 +103,13 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
         grid_->paintCell(*painter, option.rect, index.column() + 1, index.row() + 1);
+    }
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (event->type() != QEvent::ToolTip)
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        showWholeText(*event, view->viewport(), option.rect, index.data().toString());
+        return true;
     }
 
 private:

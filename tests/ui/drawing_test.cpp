@@ -2,6 +2,7 @@
 // grid rendered to an image.
 #include <QHeaderView>
 #include <QPainter>
+#include <QToolTip>
 
 #include "uitest.h"
 
@@ -49,6 +50,8 @@ private slots:
     void cell_isPaintedByItsKind();
     void beforeFirstCycle_twoRowsPaintedAsEmptyTable();
     void selectedCell_looksAsUnselected();
+    void narrowColumn_textShownWhole_andInItsTooltip_data();
+    void narrowColumn_textShownWhole_andInItsTooltip();
 };
 
 void TestDrawing::cell_isPaintedByItsKind_data() {
@@ -181,6 +184,66 @@ void TestDrawing::selectedCell_looksAsUnselected() {
     for (const auto& [col, row] : {std::pair{2, 1}, std::pair{3, 2}, std::pair{2, 2}}) {
         const QRect rect = grid->cellRect(col, row);
         QCOMPARE(after.copy(rect), before.copy(rect));
+    }
+}
+
+void TestDrawing::narrowColumn_textShownWhole_andInItsTooltip_data() {
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("tooltip");
+    // 50 groups in a window 950 wide: group columns of 15 pixels.
+    QTest::newRow("three digits in a group column") << 26 << 150 << "150" << true;
+    QTest::newRow("one digit in a group column") << 26 << 5 << "5" << false;
+    QTest::newRow("an issue in its column") << 0 << 150 << "2024150" << false;
+}
+
+void TestDrawing::narrowColumn_textShownWhole_andInItsTooltip() {
+    QFETCH(int, col);
+    QFETCH(int, row);
+    QFETCH(QString, text);
+    QFETCH(bool, tooltip);
+    // 01 drawn every time: 50's miss count grows by one a draw.
+    QByteArray draws;
+    for (int k = 160; k >= 1; --k) draws += QByteArray::number(2024000 + k) + " 01\r\n";
+    MainFixture f;
+    f.data.write("set.ini", "[Ravelo]\r\nX=50\r\nMode_1=50\r\nMode_2=1\r\nR1=1\r\n");
+    f.data.write("50.dat", draws);
+    Tmain_& window = f.start(QSize(950, 600));
+    QCoreApplication::processEvents();
+    TallyGrid* grid = gridOf(window);
+    QCOMPARE(cellText(window, col, row), text);
+    grid->scrollTo(grid->model()->index(row - 1, std::max(col - 1, 0)));
+    QCoreApplication::processEvents();
+    const QRect rect = grid->cellRect(col, row);
+    QVERIFY(!rect.isEmpty());
+
+    // Drawn whole: background on either side of the figures, none cut at the edges.
+    // (A body cell's rectangle is without its grid line, a header section's with it.)
+    const QImage grabbed = grid->grab().toImage();
+    const QImage cell = col == 0 ? cellImage(grabbed, rect) : grabbed.copy(rect);
+    const QColor background = cell.pixelColor(0, 0);
+    int inked = 0;
+    for (int x = 0; x < cell.width(); ++x)
+        for (int y = 0; y < cell.height(); ++y)
+            if (distance(cell.pixelColor(x, y), background) > 60) {
+                ++inked;
+                QVERIFY2(x > 0 && x < cell.width() - 1, qPrintable(QString::number(x)));
+            }
+    QVERIFY(inked > 0);
+
+    // Whole in a tooltip where it does not fit the column as it is.
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+    QWidget* over = col == 0 ? grid->verticalHeader()->viewport() : grid->viewport();
+    const QPoint at = over->mapFrom(grid, rect.center());
+    QHelpEvent help(QEvent::ToolTip, at, over->mapToGlobal(at));
+    QApplication::sendEvent(over, &help);
+    if (tooltip) {
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), text);
+    } else {
+        QVERIFY(!QToolTip::isVisible());
     }
 }
 
