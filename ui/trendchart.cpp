@@ -9,11 +9,13 @@
 #include <QChartView>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineSeries>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScatterSeries>
+#include <QScreen>
 #include <QValueAxis>
 #include <QWheelEvent>
 #include <algorithm>
@@ -323,6 +325,7 @@ CurrentMissChart::CurrentMissChart(const std::vector<ravelo::GroupStats>& stats,
     chart_->setTitle(tr("当前遗漏图"));
     chart_->legend()->setAlignment(Qt::AlignBottom);
     setChartView(new QChartView(chart_));
+    connect(chart_, &QChart::plotAreaChanged, this, &CurrentMissChart::fitLabels);
     follow(stats);
 }
 
@@ -359,8 +362,6 @@ void CurrentMissChart::follow(const std::vector<ravelo::GroupStats>& stats) {
     chart_->addSeries(bars);
     auto* x = new QBarCategoryAxis;
     x->append(groups);
-    // Long group texts slant rather than being cut short.
-    x->setLabelsAngle(groups.join(QString()).size() * 7 > width() * 2 / 3 ? -35 : 0);
     x->setTruncateLabels(false);
     auto* y = new QValueAxis;
     y->setLabelFormat(QStringLiteral("%d"));
@@ -369,4 +370,54 @@ void CurrentMissChart::follow(const std::vector<ravelo::GroupStats>& stats) {
     chart_->addAxis(y, Qt::AlignLeft);
     bars->attachAxis(x);
     bars->attachAxis(y);
+    bars_ = bars;
+    groups_ = x;
+    // Never so narrow that an upright label would not fit its column.
+    int narrowest = static_cast<int>(groups.size()) * kMinColumn + kAroundPlot;
+    if (const QScreen* shown = screen())
+        narrowest = std::min(narrowest, shown->availableSize().width());
+    setMinimumWidth(narrowest);
+    fitLabels();
+}
+
+// A group's label stands upright in its column when it is wider than that, in a smaller
+// font when even that is too wide; the bars' figures stand upright too where they do not
+// fit across, and go where they would overlap (the axis tells the values then). Qt's own
+// slanted labels run over the plot's ends and are dropped there.
+void CurrentMissChart::fitLabels() {
+    if (!bars_ || !groups_ || groups_->count() == 0) return;
+    const double width =
+        chart_->plotArea().width() > 0 ? chart_->plotArea().width() : chart_->size().width() * 0.85;
+    const double column = width / groups_->count();
+
+    QFont font = groups_->labelsFont();
+    font.setPixelSize(kLabelPixels);
+    int widest = 0;
+    for (const QString& group : groups_->categories())
+        widest = std::max(widest, QFontMetrics(font).horizontalAdvance(group));
+    int angle = 0;
+    if (widest + 6 > column) {
+        angle = -90;
+        // Upright, a label takes its height across: smaller until it fits.
+        while (font.pixelSize() > 6 && QFontMetrics(font).height() + kLabelRoom > column)
+            font.setPixelSize(font.pixelSize() - 1);
+    }
+    if (groups_->labelsAngle() != angle) groups_->setLabelsAngle(angle);
+    if (groups_->labelsFont() != font) groups_->setLabelsFont(font);
+
+    // Each group's two bars share the middle half of its column.
+    const double apart = column * bars_->barWidth() / bars_->count();
+    QFont figures = bars_->barSets().first()->labelFont();
+    figures.setPixelSize(kLabelPixels);
+    int widestFigure = 0;
+    for (const QBarSet* set : bars_->barSets())
+        for (int i = 0; i < set->count(); ++i)
+            widestFigure = std::max(
+                widestFigure, QFontMetrics(figures).horizontalAdvance(QString::number(set->at(i))));
+    const bool across = widestFigure + 4 <= apart;
+    const bool upright = !across && QFontMetrics(figures).height() + 2 <= apart;
+    if (bars_->isLabelsVisible() != (across || upright)) bars_->setLabelsVisible(across || upright);
+    if (bars_->labelsAngle() != (upright ? -90 : 0)) bars_->setLabelsAngle(upright ? -90 : 0);
+    for (QBarSet* set : bars_->barSets())
+        if (set->labelFont() != figures) set->setLabelFont(figures);
 }

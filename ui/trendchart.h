@@ -9,7 +9,8 @@
 // hits stand a marker's width apart; closer ones share a marker (the line shows each).
 //
 // CurrentMissChart ("当前遗漏图"): a pair of bars per group, its current miss beside its
-// longest, in column order.
+// longest, in column order; every group's label shows, upright where it would not fit
+// across, and the bars' figures never overlap.
 //
 // Both follow the table (follow()), close themselves when what they show is gone, and
 // save what they show as a PNG picture.
@@ -113,5 +114,14 @@ public:
     void follow(const std::vector<ravelo::GroupStats>& stats);
 
 private:
+    static constexpr int kLabelPixels = 12;
+    static constexpr int kLabelRoom = 5;
+    // The narrowest a group's column gets, and what the window holds beside the plot.
+    static constexpr int kMinColumn = 16;
+    static constexpr int kAroundPlot = 160;
+    void fitLabels();
+
     QChart* chart_ = nullptr;
+    QBarSeries* bars_ = nullptr;
+    QBarCategoryAxis* groups_ = nullptr;
 };

@@ -6,6 +6,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -109,6 +111,8 @@ private slots:
     void charts_followTheTable_data();
     void charts_followTheTable();
     void currentMissChart_barsPerGroupInColumnOrder();
+    void currentMissChart_everyGroupLabelShows_data();
+    void currentMissChart_everyGroupLabelShows();
     void charts_saveAsPng();
 
     void init() { fixture_ = std::make_unique<MainFixture>(); }
@@ -399,6 +403,73 @@ void TestCharts::charts_saveAsPng() {
     // A folder that does not exist: the error box, nothing written.
     QVERIFY(!bars->savePng(fixture().data.file(QStringLiteral("missing/bars.png"))));
     QCOMPARE(fixture().watcher.boxes.size(), size_t(1));
+}
+
+void TestCharts::currentMissChart_everyGroupLabelShows_data() {
+    QTest::addColumn<int>("groups");
+    QTest::addColumn<int>("perGroup");
+    QTest::addColumn<int>("width");  // of the chart window
+    QTest::newRow("50 groups of 1") << 50 << 1 << 900;
+    QTest::newRow("50 groups of 1, a narrow window") << 50 << 1 << 560;
+    QTest::newRow("10 groups of 5") << 10 << 5 << 900;
+    QTest::newRow("5 groups of 10") << 5 << 10 << 900;
+}
+
+// What the chart shows, read from its scene: every group's label, and texts that stand
+// clear of one another.
+void TestCharts::currentMissChart_everyGroupLabelShows() {
+    QFETCH(int, groups);
+    QFETCH(int, perGroup);
+    QFETCH(int, width);
+    std::mt19937 random(7);
+    QByteArray draws;
+    for (int k = 400; k >= 1; --k)
+        draws += QByteArray::number(2024000 + k) + ' ' +
+                 QByteArray::number(101 + int(random() % 50)).right(2) + "\r\n";
+    fixture().data.write("set.ini",
+                         QByteArray("[Ravelo]\r\nX=50\r\nMode_1=") + QByteArray::number(groups) +
+                             "\r\nMode_2=" + QByteArray::number(perGroup) + "\r\nR1=1\r\n");
+    fixture().data.write("50.dat", draws);
+    Tmain_& window = fixture().start();
+    CurrentMissChart* chart = chartsOf(window)->openCurrentMissChart();
+    QVERIFY(chart);
+    chart->resize(width, 480);
+    QVERIFY(QTest::qWaitForWindowExposed(chart));
+    QCoreApplication::processEvents();
+    (void)chart->grab();  // laid out and painted as shown
+
+    QStringList names;
+    for (QAbstractAxis* axis : chart->chart()->axes(Qt::Horizontal))
+        if (auto* categories = qobject_cast<QBarCategoryAxis*>(axis))
+            names = categories->categories();
+    QCOMPARE(names.size(), groups);
+
+    const QRectF plot = chart->chart()->plotArea();
+    QStringList labels;
+    QList<QRectF> groupRects, valueRects;
+    for (QGraphicsItem* item : chart->chart()->scene()->items()) {
+        auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+        if (!text || !text->isVisible() || text->toPlainText().isEmpty()) continue;
+        const QRectF rect = text->mapRectToScene(text->boundingRect());
+        const QRectF ink = rect.adjusted(2, 2, -2, -2);  // a text item's margins
+        bool number = false;
+        text->toPlainText().toInt(&number);
+        if (names.contains(text->toPlainText()) && rect.top() >= plot.bottom() - 1) {
+            labels << text->toPlainText();
+            groupRects << ink;
+            QVERIFY2(chart->chart()->rect().contains(rect), qPrintable(text->toPlainText()));
+        } else if (number && rect.left() >= plot.left() - 1 && rect.top() < plot.bottom()) {
+            valueRects << ink;  // a bar's figure
+        }
+    }
+    labels.sort();
+    names.sort();
+    QCOMPARE(labels, names);
+    for (const QList<QRectF>* rects : {&groupRects, &valueRects})
+        for (qsizetype i = 0; i < rects->size(); ++i)
+            for (qsizetype j = i + 1; j < rects->size(); ++j)
+                QVERIFY2(!rects->at(i).intersects(rects->at(j)),
+                         qPrintable(QStringLiteral("texts %1 and %2 overlap").arg(i).arg(j)));
 }
 
 RAVELO_UI_TEST_MAIN(TestCharts)
