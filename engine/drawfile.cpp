@@ -10,6 +10,7 @@
 #include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -32,10 +33,13 @@ namespace {
 constexpr std::uint64_t kMiB = 1024 * 1024;
 
 // What is needed rounds up and what is free rounds down, so the two never read alike.
-std::string mibUp(std::uint64_t bytes) {
-    return std::to_string(bytes / kMiB + (bytes % kMiB != 0));
+std::uint64_t mibUp(std::uint64_t bytes) { return bytes / kMiB + (bytes % kMiB != 0); }
+std::uint64_t mibDown(std::uint64_t bytes) { return bytes / kMiB; }
+
+[[noreturn]] void throwMemoryError(ErrorKind kind, const std::filesystem::path& drawFile,
+                                   std::vector<std::uint64_t> figures) {
+    throw Error(kind, ErrorValues{pathText(drawFile), {}, {}, false, std::move(figures)});
 }
-std::string mibDown(std::uint64_t bytes) { return std::to_string(bytes / kMiB); }
 
 // Counts every large block a load takes against the memory free when it starts: the
 // file's bytes, its decoded text and line views (told by the reader), then the table's
@@ -49,12 +53,9 @@ public:
     void acquire(std::uint64_t bytes, Use use) override {
         held_ += bytes;
         if (!free_ || held_ <= *free_) return;
-        if (use == Use::FileBytes) {
-            throw Error("The draw file \"" + pathText(drawFile_) + "\" is " + mibUp(held_) +
-                        " MB large but only " + mibDown(*free_) + " MB of memory is free.");
-        }
-        throw Error("The draw file \"" + pathText(drawFile_) + "\" needs about " + mibUp(held_) +
-                    " MB of memory to be read but only " + mibDown(*free_) + " MB is free.");
+        throwMemoryError(
+            use == Use::FileBytes ? ErrorKind::DrawFileTooLarge : ErrorKind::DrawFileNeedsMemory,
+            drawFile_, {mibUp(held_), mibDown(*free_)});
     }
     void release(std::uint64_t bytes) override { held_ -= std::min(bytes, held_); }
 
@@ -62,9 +63,8 @@ public:
     void acquireTally(std::uint64_t bytes, std::size_t lines) {
         held_ += bytes;
         if (!free_ || held_ <= *free_) return;
-        throw Error("The draw file \"" + pathText(drawFile_) + "\" holds " + std::to_string(lines) +
-                    " draws; tallying them needs about " + mibUp(held_) + " MB but only " +
-                    mibDown(*free_) + " MB of memory is free.");
+        throwMemoryError(ErrorKind::TallyNeedsMemory, drawFile_,
+                         {lines, mibUp(held_), mibDown(*free_)});
     }
 
 private:
@@ -472,8 +472,8 @@ std::filesystem::path drawFilePath(const std::filesystem::path& dataFolder,
     const bool unsafe = xText.find_first_of(std::string_view("/\\:\0", 4)) != std::string::npos ||
                         xText.find("..") != std::string::npos;
     if (unsafe) {
-        throw Error("Invalid draw file name \"" + visibleText(xText) +
-                    ".dat\": the X value may not contain \"/\", \"\\\", \":\", \"..\" or NUL.");
+        throw Error(ErrorKind::InvalidDrawFileName,
+                    ErrorValues{{}, visibleText(xText), {}, false, {}});
     }
     // The text is UTF-8; a path made from a plain string would read it in the ANSI code
     // page on Windows.
@@ -516,8 +516,7 @@ int loaddata(Env& env, const std::filesystem::path& drawFile, const std::string&
         tally.setCurrentRow(tally.rowCount() - 1);
         return 0;
     } catch (const std::bad_alloc&) {
-        throw Error("The draw file \"" + pathText(drawFile) +
-                    "\" holds more draws than fit into memory.");
+        throw Error(ErrorKind::TooManyDraws, ErrorValues{pathText(drawFile), {}, {}, false, {}});
     }
 }
 

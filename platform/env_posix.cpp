@@ -26,8 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kNotRegular = "Not a regular file";
-
 class Fd {
 public:
     explicit Fd(int fd = -1) : fd_(fd) {}
@@ -70,7 +68,11 @@ FileStamp stampOf(const struct stat& st) {
 }
 
 [[noreturn]] void throwOpenError(const fs::path& path, const char* reason) {
-    throw FileOpenError("Cannot open file \"" + pathText(path) + "\". " + reason);
+    throw FileOpenError(pathText(path), reason);
+}
+
+[[noreturn]] void throwNotRegular(const fs::path& path) {
+    throw FileOpenError::notRegularFile(pathText(path));
 }
 
 bool writeAll(int fd, std::string_view data) {
@@ -291,13 +293,13 @@ public:
         Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
         if (!fd) {
             // A socket cannot be opened at all; say what it is rather than ENXIO's words.
-            if (errno == ENXIO) throwOpenError(path, kNotRegular);
+            if (errno == ENXIO) throwNotRegular(path);
             throwOpenError(path, std::strerror(errno));
         }
         struct stat st {};
         if (::fstat(fd.get(), &st) != 0) throwOpenError(path, std::strerror(errno));
         if (S_ISDIR(st.st_mode)) throwOpenError(path, std::strerror(EISDIR));
-        if (!S_ISREG(st.st_mode)) throwOpenError(path, kNotRegular);
+        if (!S_ISREG(st.st_mode)) throwNotRegular(path);
 
         FileBytes result;
         result.stamp = stampOf(st);
@@ -321,8 +323,7 @@ public:
     void createIfMissing(const fs::path& path) override {
         Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666));
         if (fd || errno == EEXIST) return;
-        throw FileCreateError("Cannot create file \"" + pathText(path) + "\". " +
-                              std::strerror(errno));
+        throw FileCreateError(pathText(path), std::strerror(errno));
     }
 
     bool replaceFile(const fs::path& path, std::string_view content) override {

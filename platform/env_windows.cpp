@@ -17,8 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kNotRegular = "Not a regular file";
-
 class Handle {
 public:
     explicit Handle(HANDLE h = INVALID_HANDLE_VALUE) : h_(h) {}
@@ -68,7 +66,11 @@ std::string systemMessage(DWORD code) {
 namespace {
 
 [[noreturn]] void throwOpenError(const fs::path& path, const std::string& reason) {
-    throw FileOpenError("Cannot open file \"" + pathText(path) + "\". " + reason);
+    throw FileOpenError(pathText(path), reason);
+}
+
+[[noreturn]] void throwNotRegular(const fs::path& path) {
+    throw FileOpenError::notRegularFile(pathText(path));
 }
 
 std::int64_t nanosecondsSince1970(const FILETIME& t) {
@@ -243,11 +245,11 @@ public:
                                OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
         if (!h) throwOpenError(path, systemMessage(::GetLastError()));
         BY_HANDLE_FILE_INFORMATION info;
-        if (::GetFileType(h.get()) != FILE_TYPE_DISK) throwOpenError(path, kNotRegular);
+        if (::GetFileType(h.get()) != FILE_TYPE_DISK) throwNotRegular(path);
         if (!::GetFileInformationByHandle(h.get(), &info)) {
             throwOpenError(path, systemMessage(::GetLastError()));
         }
-        if (!isRegular(h.get(), info)) throwOpenError(path, kNotRegular);
+        if (!isRegular(h.get(), info)) throwNotRegular(path);
 
         FileBytes result;
         result.stamp = stampOf(h.get(), info);
@@ -280,8 +282,7 @@ public:
             ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
             return;
         }
-        throw FileCreateError("Cannot create file \"" + pathText(path) + "\". " +
-                              systemMessage(error));
+        throw FileCreateError(pathText(path), systemMessage(error));
     }
 
     void removeStaleTemporaries(const fs::path& path) override {

@@ -230,7 +230,7 @@ void IniFile::writeString(std::string_view section, std::string_view key, std::s
 }
 
 FileStamp IniFile::writeStrings(std::string_view section, const std::vector<Entry>& entries) {
-    auto fail = [this]() { throw IniWriteError("Unable to write to " + pathText(path_)); };
+    auto fail = [this]() { throw IniWriteError(pathText(path_)); };
 
     // What the Env may replace: a regular file, a link to one, or a plain name yet to be
     // made. Anything else is never opened for writing.

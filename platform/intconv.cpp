@@ -72,7 +72,7 @@ std::optional<int> tryStrToInt(std::string_view text) {
 
 int strToInt(std::string_view text) {
     if (auto value = tryStrToInt(text)) return *value;
-    throw ConvertError("'" + visibleText(text) + "' is not a valid integer value");
+    throw ConvertError(text);
 }
 
 }  // namespace ravelo

@@ -165,6 +165,46 @@ Data folder: %2</translation>
         <source>找不到程序所在的文件夹，因此不知道数据文件夹在哪里。Ravelo 停止运行，没有读写任何文件。</source>
         <translation>The folder of the program cannot be found, so its data folder is unknown. Ravelo stops without reading or writing any file.</translation>
     </message>
+    <message>
+        <source>不是普通文件</source>
+        <translation>Not a regular file</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; 不是有效的整数值</source>
+        <translation>&apos;%1&apos; is not a valid integer value</translation>
+    </message>
+    <message>
+        <source>无法打开文件 &quot;%1&quot;。%2</source>
+        <translation>Cannot open file &quot;%1&quot;. %2</translation>
+    </message>
+    <message>
+        <source>无法创建文件 &quot;%1&quot;。%2</source>
+        <translation>Cannot create file &quot;%1&quot;. %2</translation>
+    </message>
+    <message>
+        <source>无法写入 %1</source>
+        <translation>Unable to write to %1</translation>
+    </message>
+    <message>
+        <source>数据文件名 &quot;%1.dat&quot; 无效：X 值不能含有 &quot;/&quot;、&quot;\&quot;、&quot;:&quot;、&quot;..&quot; 或 NUL。</source>
+        <translation>Invalid draw file name &quot;%1.dat&quot;: the X value may not contain &quot;/&quot;, &quot;\&quot;, &quot;:&quot;, &quot;..&quot; or NUL.</translation>
+    </message>
+    <message>
+        <source>数据文件 &quot;%1&quot; 有 %2 MB，但可用内存只有 %3 MB。</source>
+        <translation>The draw file &quot;%1&quot; is %2 MB large but only %3 MB of memory is free.</translation>
+    </message>
+    <message>
+        <source>读取数据文件 &quot;%1&quot; 约需 %2 MB 内存，但可用内存只有 %3 MB。</source>
+        <translation>The draw file &quot;%1&quot; needs about %2 MB of memory to be read but only %3 MB is free.</translation>
+    </message>
+    <message>
+        <source>数据文件 &quot;%1&quot; 有 %2 期，统计约需 %3 MB 内存，但可用内存只有 %4 MB。</source>
+        <translation>The draw file &quot;%1&quot; holds %2 draws; tallying them needs about %3 MB but only %4 MB of memory is free.</translation>
+    </message>
+    <message>
+        <source>数据文件 &quot;%1&quot; 的期数太多，内存容纳不下。</source>
+        <translation>The draw file &quot;%1&quot; holds more draws than fit into memory.</translation>
+    </message>
 </context>
 <context>
     <name>GroupCharts</name>

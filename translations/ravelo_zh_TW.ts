@@ -165,6 +165,46 @@
         <source>找不到程序所在的文件夹，因此不知道数据文件夹在哪里。Ravelo 停止运行，没有读写任何文件。</source>
         <translation>找不到程式所在的資料夾，因此無法得知資料存放的位置。Ravelo 停止執行，沒有讀寫任何檔案。</translation>
     </message>
+    <message>
+        <source>不是普通文件</source>
+        <translation>不是一般檔案</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; 不是有效的整数值</source>
+        <translation>&apos;%1&apos; 不是有效的整數值</translation>
+    </message>
+    <message>
+        <source>无法打开文件 &quot;%1&quot;。%2</source>
+        <translation>無法開啟檔案 &quot;%1&quot;。%2</translation>
+    </message>
+    <message>
+        <source>无法创建文件 &quot;%1&quot;。%2</source>
+        <translation>無法建立檔案 &quot;%1&quot;。%2</translation>
+    </message>
+    <message>
+        <source>无法写入 %1</source>
+        <translation>無法寫入 %1</translation>
+    </message>
+    <message>
+        <source>数据文件名 &quot;%1.dat&quot; 无效：X 值不能含有 &quot;/&quot;、&quot;\&quot;、&quot;:&quot;、&quot;..&quot; 或 NUL。</source>
+        <translation>資料檔名稱 &quot;%1.dat&quot; 無效：X 值不能含有 &quot;/&quot;、&quot;\&quot;、&quot;:&quot;、&quot;..&quot; 或 NUL。</translation>
+    </message>
+    <message>
+        <source>数据文件 &quot;%1&quot; 有 %2 MB，但可用内存只有 %3 MB。</source>
+        <translation>資料檔 &quot;%1&quot; 有 %2 MB，但可用記憶體只有 %3 MB。</translation>
+    </message>
+    <message>
+        <source>读取数据文件 &quot;%1&quot; 约需 %2 MB 内存，但可用内存只有 %3 MB。</source>
+        <translation>讀取資料檔 &quot;%1&quot; 約需 %2 MB 記憶體，但可用記憶體只有 %3 MB。</translation>
+    </message>
+    <message>
+        <source>数据文件 &quot;%1&quot; 有 %2 期，统计约需 %3 MB 内存，但可用内存只有 %4 MB。</source>
+        <translation>資料檔 &quot;%1&quot; 有 %2 期，統計約需 %3 MB 記憶體，但可用記憶體只有 %4 MB。</translation>
+    </message>
+    <message>
+        <source>数据文件 &quot;%1&quot; 的期数太多，内存容纳不下。</source>
+        <translation>資料檔 &quot;%1&quot; 的期數太多，記憶體容納不下。</translation>
+    </message>
 </context>
 <context>
     <name>GroupCharts</name>

@@ -426,8 +426,9 @@ void Tmain_::btn_helpClick() {
 }
 
 void Tmain_::Timer1Timer() {
-    Label2->setText(QLocale::system().toString(QDateTime::currentDateTime(),
-                                               QStringLiteral("yyyy-MM-dd dddd hh:mm:ss")));
+    // The default locale is the system's: the weekday is named in the user's language.
+    Label2->setText(QLocale().toString(QDateTime::currentDateTime(),
+                                       QStringLiteral("yyyy-MM-dd dddd hh:mm:ss")));
 }
 
 void Tmain_::RzStringGrid1DrawCell(QPainter& painter, const QRect& rect, int col, int row) const {

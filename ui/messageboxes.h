@@ -23,6 +23,9 @@ public:
 // The error box: caption "Ravelo", an error icon, the message as it is.
 void showErrorReport(QWidget* owner, const QString& message);
 
+// One of our errors in the user's language: its kind worded by the window, with its values.
+QString errorText(const ravelo::Error& error);
+
 // The text for an error that is not one of ours: what the library names it ("bad_alloc",
 // "basic_filebuf::underflow ...") means nothing to a user, so the box says what failed.
 QString unexpectedErrorText(const std::exception& error);
@@ -32,13 +35,13 @@ QString unknownErrorText();
 QString noProgramFolderText();
 
 // Runs a handler; whatever it throws is shown by the error report instead of escaping
-// into the event loop. Our own errors carry the user's message already.
+// into the event loop.
 template <class Handler>
 void reportErrors(QWidget* owner, Handler&& handler) {
     try {
         handler();
     } catch (const ravelo::Error& error) {
-        showErrorReport(owner, QString::fromUtf8(error.what()));
+        showErrorReport(owner, errorText(error));
     } catch (const std::exception& error) {
         showErrorReport(owner, unexpectedErrorText(error));
     } catch (...) {

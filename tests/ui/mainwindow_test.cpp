@@ -292,8 +292,7 @@ void TestMainWindow::pastedNonNumber_showsErrorBox_windowStillWorks() {
     const ShownBox& box = f.watcher.boxes[0];
     QCOMPARE(box.caption, QStringLiteral("Ravelo"));
     QCOMPARE(box.icon, QMessageBox::Critical);
-    QVERIFY2(box.text.contains(QStringLiteral("'a' is not a valid integer value")),
-             qPrintable(box.text));
+    QVERIFY2(box.text.contains(QStringLiteral("'a' 不是有效的整数值")), qPrintable(box.text));
     QCOMPARE(f.data.read("set.ini"), kSettings10);
 
     edit->setText(QStringLiteral("5"));
