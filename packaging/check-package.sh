@@ -103,6 +103,19 @@ for size in 16 32 48 64 128 256; do
 done
 cmp -s "$root/usr/share/ravelo/36.dat" "$source_dir/data/36.dat" || fail "packaged 36.dat"
 cmp -s "$root/usr/share/ravelo/set.ini" "$source_dir/data/set.ini" || fail "packaged set.ini"
+# Every language the program speaks names and describes it in the menu and the metainfo
+# (English is the entries' own; a Chinese language covers its regions').
+desktop=$root/usr/share/applications/org.ravelo.Ravelo.desktop
+metainfo=$root/usr/share/metainfo/org.ravelo.Ravelo.metainfo.xml
+for ts in "$source_dir"/translations/ravelo_*.ts; do
+    lang=${ts##*/ravelo_}
+    lang=${lang%.ts}
+    [ "$lang" = en ] && continue
+    for key in Name GenericName Comment Keywords; do
+        grep -q "^$key\[$lang\]=" "$desktop" || fail "desktop entry lacks $key[$lang]"
+    done
+    grep -q "<summary xml:lang=\"${lang/_/-}\">" "$metainfo" || fail "metainfo lacks a $lang summary"
+done
 # Any remark of the validators fails, not only an error.
 remarks=$(desktop-file-validate "$root/usr/share/applications/org.ravelo.Ravelo.desktop" 2>&1) &&
     [ -z "$remarks" ] || fail "desktop entry: $remarks"

@@ -1,7 +1,8 @@
 // ravelo-screenshot [--trend] OUTPUT.png: the main window as the program itself draws
 // it, over a temporary data folder holding the shipped sample and the grouping X=36,
 // 6 × 6 by interval; with --trend, the trend chart of the first group as its context
-// menu opens it. Runs on the offscreen platform.
+// menu opens it. Runs on the offscreen platform, in the language of the locale as the
+// program would (LANG=en_US.UTF-8 for English).
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -12,10 +13,13 @@
 #include "groupcharts.h"
 #include "main.h"
 #include "trendchart.h"
+#include "translations.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    installQtTranslations(application);
+    installRaveloTranslations(application, QStringLiteral(RAVELO_TRANSLATIONS_DIR));
     const bool trend = argc == 3 && QByteArray(argv[1]) == "--trend";
     if (argc != 2 && !trend) {
         std::fprintf(stderr, "usage: ravelo-screenshot [--trend] OUTPUT.png\n");

@@ -323,11 +323,11 @@ Data folder: %2</translation>
     </message>
     <message>
         <source>&#x3000;的数据。如果要建立自己的数据文件，请参照该文件内容。设</source>
-        <translation>&#x3000;the draws of Nanyue Fengcai Haocai 1. Make a data file of your</translation>
+        <translation>&#x3000;the draws of Nanyue Fengcai Haocai 1. Make your own</translation>
     </message>
     <message>
         <source>&#x3000;定X值时，会自动生成对应的空文件。</source>
-        <translation>&#x3000;own like it. Setting X creates its empty file.</translation>
+        <translation>&#x3000;data files like it; setting X creates an empty one.</translation>
     </message>
 </context>
 <context>

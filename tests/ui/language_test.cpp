@@ -173,7 +173,7 @@ void TestLanguage::helpWindow_speaksTheLanguage_data() {
     QTest::newRow("en_US") << "en_US"
                            << "Help"
                            << "Overview"
-                           << "\u3000own like it. Setting X creates its empty file.";
+                           << "\u3000data files like it; setting X creates an empty one.";
 }
 
 void TestLanguage::helpWindow_speaksTheLanguage() {
