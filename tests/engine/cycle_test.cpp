@@ -351,7 +351,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"12", "6", "2", Order::Sequential},
                      [](testing::TempDir&, testing::FakeEnv& env, FailingStore&) {
                          env.beforeCreate = [](const fs::path& path) {
-                             throw FileCreateError("Cannot create file " + pathText(path));
+                             throw FileCreateError(pathText(path), "Permission denied");
                          };
                      },
                      [](testing::TempDir&, testing::FakeEnv& env, FailingStore&) {
