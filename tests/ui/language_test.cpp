@@ -54,6 +54,13 @@ struct Speaking {
     InLanguage ours;
 };
 
+// The main window over X 10 as 5 groups of 2 and three draws.
+Tmain_& startOverThreeDraws(MainFixture& f) {
+    f.data.write("set.ini", kSettings10);
+    f.data.write("10.dat", kDraws10);
+    return f.start();
+}
+
 // Every error kind once, with values that show where each one goes.
 std::vector<std::pair<const char*, ravelo::Error>> sampleErrors() {
     using ravelo::ErrorKind;
@@ -120,9 +127,7 @@ void TestLanguage::mainWindow_speaksTheLanguage() {
     QFETCH(QString, weekday);
     Speaking speaking(locale);
     MainFixture f;
-    f.data.write("set.ini", kSettings10);
-    f.data.write("10.dat", kDraws10);
-    Tmain_& window = f.start();
+    Tmain_& window = startOverThreeDraws(f);
     QTRY_COMPARE(rowCount(window), 6);
     QVERIFY(f.watcher.boxes.empty());
 
@@ -258,9 +263,7 @@ void TestLanguage::charts_speakTheLanguage() {
     QFETCH(QStringList, bars);
     Speaking speaking(locale);
     MainFixture f;
-    f.data.write("set.ini", kSettings10);
-    f.data.write("10.dat", kDraws10);
-    Tmain_& window = f.start();
+    Tmain_& window = startOverThreeDraws(f);
     QTRY_COMPARE(rowCount(window), 6);
     auto* charts = window.findChild<GroupCharts*>();
 
