@@ -15,8 +15,8 @@ fi
 
 # What building and running the program needs; the tests, benchmarks, fuzzers and the
 # package check need the rest.
-packages=(cmake g++ make qt6-base-dev qt6-translations-l10n qt6-tools-dev qt6-l10n-tools qt6-charts-dev libqt6opengl6-dev librsvg2-bin fonts-noto-cjk xdg-utils
-          x11-utils)
+packages=(cmake g++ make qt6-base-dev qt6-translations-l10n qt6-tools-dev qt6-l10n-tools qt6-charts-dev libqt6opengl6-dev librsvg2-bin libglib2.0-dev fonts-noto-cjk
+          xdg-utils x11-utils)
 [ "${1:-}" = run ] || packages+=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
                                  dpkg-dev file lintian desktop-file-utils appstream strace
                                  g++-mingw-w64-x86-64-posix wine64 googletest)

@@ -4,16 +4,22 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QProcess>
 #include <QStandardPaths>
-#include <filesystem>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
-#include <optional>
-#include <string>
+#include <mutex>
+#include <thread>
 
-#include "env.h"
 #include "errors.h"
-#include "inifile.h"
+
+#ifndef Q_OS_WIN
+// GIO's headers name a struct member "signals", which Qt's headers made a keyword.
+#undef signals
+#include <gio/gio.h>
+#endif
 
 namespace {
 
@@ -32,128 +38,79 @@ QString programSaid(const QString& program, const QString& reason) {
 
 #ifndef Q_OS_WIN
 
-QString envOr(const char* name, const QString& fallback) {
-    const QString value = qEnvironmentVariable(name);
-    return value.isEmpty() ? fallback : value;
-}
+struct Unref {
+    void operator()(gpointer object) const { g_object_unref(object); }
+};
+using AppInfo = std::unique_ptr<GAppInfo, Unref>;
+using File = std::unique_ptr<GFile, Unref>;
 
-QStringList envList(const char* name, const QString& fallback) {
-    return envOr(name, fallback).split(QLatin1Char(':'), Qt::SkipEmptyParts);
-}
+// A lookup of the desktop's default on a thread of its own, and what it found; shared
+// with the thread, which may outlive the wait.
+struct Lookup {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    bool abandoned = false;
+    GAppInfo* found = nullptr;
+};
 
-QString configHome() { return envOr("XDG_CONFIG_HOME", QDir::homePath() + "/.config"); }
-QString dataHome() { return envOr("XDG_DATA_HOME", QDir::homePath() + "/.local/share"); }
-QStringList configDirs() { return envList("XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg")); }
-QStringList dataDirs() {
-    return envList("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));
-}
-
-// The MIME association files, most important first.
-QStringList mimeListFiles() {
-    const QStringList desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP")
-                                     .toLower()
-                                     .split(QLatin1Char(':'), Qt::SkipEmptyParts);
-    QStringList files;
-    const auto addFolder = [&](const QString& folder) {
-        for (const QString& desktop : desktops) files << folder + '/' + desktop + "-mimeapps.list";
-        files << folder + "/mimeapps.list";
-    };
-    addFolder(configHome());
-    for (const QString& folder : configDirs()) addFolder(folder);
-    addFolder(dataHome() + "/applications");
-    for (const QString& folder : dataDirs()) addFolder(folder + "/applications");
-    files << dataHome() + "/applications/defaults.list";
-    for (const QString& folder : dataDirs()) files << folder + "/applications/defaults.list";
-    return files;
-}
-
-// A desktop entry or MIME list through our INI layer: only a regular file is read, and
-// without blocking; a missing or unreadable one holds nothing.
-std::string readListFile(const QString& file) {
-    try {
-        return ravelo::systemEnv()
-            .readFile(std::filesystem::path(QFile::encodeName(file).toStdString()))
-            .bytes;
-    } catch (const ravelo::Error&) {
-        return {};
+// The desktop's default for text/plain; null when it has none that can run here. GIO
+// reads the lists and entries with plain blocking reads, and a FIFO among them would stop
+// it for good: a lookup that has not answered within a few seconds counts as none, and
+// while it stays stopped (holding GIO's lock) no other is started.
+AppInfo desktopDefault() {
+    static std::shared_ptr<Lookup> stopped;
+    if (stopped) {
+        const std::lock_guard<std::mutex> lock(stopped->mutex);
+        if (!stopped->finished) return nullptr;
     }
-}
-
-// The value as written: desktop entries quote and escape in their own way.
-QString valueIn(const std::string& content, const char* group, const QString& key) {
-    const std::optional<std::string> value =
-        ravelo::IniFile::findRawValue(content, group, key.toStdString());
-    return value ? QString::fromUtf8(value->data(), qsizetype(value->size())) : QString();
-}
-
-// The desktop entry string escapes: \s \n \t \r \\.
-QString unescapeValue(const QString& value) {
-    QString out;
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar ch = value[i];
-        if (ch != QLatin1Char('\\') || i + 1 == value.size()) {
-            out += ch;
-            continue;
+    stopped.reset();
+    auto lookup = std::make_shared<Lookup>();
+    std::thread([lookup] {
+        GAppInfo* found = g_app_info_get_default_for_type("text/plain", FALSE);
+        const std::lock_guard<std::mutex> lock(lookup->mutex);
+        lookup->finished = true;
+        if (lookup->abandoned) {
+            if (found) g_object_unref(found);
+        } else {
+            lookup->found = found;
         }
-        const QChar next = value[++i];
-        if (next == QLatin1Char('s'))
-            out += QLatin1Char(' ');
-        else if (next == QLatin1Char('n'))
-            out += QLatin1Char('\n');
-        else if (next == QLatin1Char('t'))
-            out += QLatin1Char('\t');
-        else if (next == QLatin1Char('r'))
-            out += QLatin1Char('\r');
-        else if (next == QLatin1Char('\\'))
-            out += QLatin1Char('\\');
-        else
-            out += QLatin1Char('\\') + QString(next);
+        lookup->done.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> lock(lookup->mutex);
+    if (!lookup->done.wait_for(lock, std::chrono::seconds(3), [&] { return lookup->finished; })) {
+        lookup->abandoned = true;
+        stopped = lookup;
+        return nullptr;
     }
-    return out;
+    return AppInfo(lookup->found);
 }
 
-QString resolveProgram(const QString& program) {
-    if (program.isEmpty()) return {};
-    if (program.contains(QLatin1Char('/'))) {
-        const QFileInfo info(program);
-        return info.isAbsolute() && info.isFile() && info.isExecutable() ? program : QString();
+// The program as the entry's command line names it (GIO's own executable keeps the quotes
+// of a quoted program).
+QString programOf(GAppInfo* app) {
+    const char* commandLine = g_app_info_get_commandline(app);
+    gchar** words = nullptr;
+    QString program;
+    if (commandLine && g_shell_parse_argv(commandLine, nullptr, &words, nullptr)) {
+        program = QFile::decodeName(words[0]);
+        g_strfreev(words);
+    } else if (const char* executable = g_app_info_get_executable(app)) {
+        program = QFile::decodeName(executable);
     }
-    return QStandardPaths::findExecutable(program);
+    return program;
 }
 
-EditorCommand commandFromDesktopEntry(const QString& id) {
-    QStringList folders{dataHome() + "/applications"};
-    for (const QString& folder : dataDirs()) folders << folder + "/applications";
-    for (const QString& folder : folders) {
-        const QString file = folder + '/' + id;
-        if (!QFileInfo::exists(file)) continue;
-        const std::string entry = readListFile(file);
-        const auto value = [&](const char* key) {
-            return unescapeValue(valueIn(entry, "Desktop Entry", QLatin1String(key)));
-        };
-        // An editor in a terminal cannot be started on its own.
-        if (value("Hidden") == QLatin1String("true") || value("Terminal") == QLatin1String("true"))
-            return {};
-        const QString tryExec = value("TryExec");
-        if (!tryExec.isEmpty() && resolveProgram(tryExec).isEmpty()) return {};
-        EditorCommand command = commandFromExec(value("Exec"), value("Icon"), value("Name"), file);
-        command.program = resolveProgram(command.program);
-        if (command.program.isEmpty()) return {};
-        return command;
-    }
-    return {};
-}
-
-EditorCommand mimeDefaultEditor() {
-    for (const QString& file : mimeListFiles()) {
-        const QString ids =
-            valueIn(readListFile(file), "Default Applications", QStringLiteral("text/plain"));
-        for (const QString& id : ids.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-            EditorCommand command = commandFromDesktopEntry(id.trimmed());
-            if (!command.isNull()) return command;
-        }
-    }
-    return {};
+// GIO builds the command line from the entry (field codes, a terminal where it asks for
+// one) and starts it without a shell; a program that cannot be started is reported here.
+void launch(GAppInfo* app, const QString& path) {
+    const File file(g_file_new_for_path(QFile::encodeName(path).constData()));
+    GList files{file.get(), nullptr, nullptr};
+    GError* error = nullptr;
+    if (g_app_info_launch(app, &files, nullptr, &error)) return;
+    const QString reason = QString::fromUtf8(error->message);
+    g_error_free(error);
+    fail(programSaid(programOf(app), reason), path);
 }
 
 // Launchers that are still running; never owned by a window, whose end would kill them.
@@ -164,114 +121,32 @@ QList<QProcess*>& runningLaunchers() {
 
 #endif
 
-// Splits an Exec value into words: blanks separate them, double quotes group them, and
-// inside quotes a backslash takes the next character as it is.
-QStringList execWords(const QString& exec) {
-    QStringList words;
-    QString word;
-    bool inWord = false;
-    bool quoted = false;
-    for (qsizetype i = 0; i < exec.size(); ++i) {
-        const QChar ch = exec[i];
-        if (quoted) {
-            if (ch == QLatin1Char('"'))
-                quoted = false;
-            else if (ch == QLatin1Char('\\') && i + 1 < exec.size())
-                word += exec[++i];
-            else
-                word += ch;
-        } else if (ch == QLatin1Char('"')) {
-            quoted = inWord = true;
-        } else if (ch == QLatin1Char(' ') || ch == QLatin1Char('\t')) {
-            if (inWord) words << word;
-            word.clear();
-            inWord = false;
-        } else {
-            word += ch;
-            inWord = true;
-        }
-    }
-    if (inWord) words << word;
-    return words;
-}
-
-}  // namespace
-
-QStringList EditorCommand::argumentsFor(const QString& file) const {
-    QStringList words;
-    for (const EditorArgument& argument : arguments) {
-        QString word = argument.text;
-        if (argument.fileAt >= 0) word.insert(argument.fileAt, file);
-        words << word;
-    }
-    return words;
-}
-
-EditorCommand commandFromExec(const QString& exec, const QString& icon, const QString& name,
-                              const QString& location) {
-    EditorCommand command;
-    bool fileSeen = false;
-    bool first = true;
-    for (const QString& word : execWords(exec)) {
-        if (first) {
-            command.program = word;
-            first = false;
-            continue;
-        }
-        if (word == QLatin1String("%i")) {
-            if (!icon.isEmpty())
-                command.arguments << EditorArgument{"--icon"} << EditorArgument{icon};
-            continue;
-        }
-        // The codes of the word in turn; the file's own code counts once in the whole line.
-        EditorArgument argument;
-        bool onlyCodes = !word.isEmpty();
-        for (qsizetype i = 0; i < word.size(); ++i) {
-            if (word[i] != QLatin1Char('%') || i + 1 == word.size()) {
-                argument.text += word[i];
-                onlyCodes = false;
-                continue;
-            }
-            const char code = word[++i].toLatin1();
-            if (code == '%') {
-                argument.text += QLatin1Char('%');
-                onlyCodes = false;
-            } else if (code == 'f' || code == 'F' || code == 'u' || code == 'U') {
-                if (!fileSeen) argument.fileAt = argument.text.size();
-                fileSeen = true;
-            } else if (code == 'c') {
-                argument.text += name;
-            } else if (code == 'k') {
-                argument.text += location;
-            }
-            // %d %D %n %N %v %m are deprecated, %i belongs on its own, the rest is reserved:
-            // all of them are dropped.
-        }
-        // A word made of codes that stand for nothing is no argument.
-        if (onlyCodes && argument.text.isEmpty() && argument.fileAt < 0) continue;
-        command.arguments << argument;
-    }
-    if (!fileSeen && !command.program.isEmpty()) command.arguments << EditorArgument{{}, 0};
-    return command;
-}
-
-EditorCommand findTextEditor() {
+// What is started when the desktop names no editor.
+EditorCommand fallbackEditor() {
 #ifdef Q_OS_WIN
-    return {QStringLiteral("notepad.exe"), {EditorArgument{{}, 0}}, false};
+    return {{}, QStringLiteral("notepad.exe"), false};
 #else
-    EditorCommand command = mimeDefaultEditor();
-    if (!command.isNull()) return command;
     static const char* const kEditors[] = {"gnome-text-editor", "gedit", "kate", "kwrite",
                                            "mousepad",          "pluma", "xed",  "featherpad",
                                            "leafpad",           "geany"};
     for (const char* name : kEditors) {
         const QString program = QStandardPaths::findExecutable(QString::fromLatin1(name));
-        if (!program.isEmpty()) return {program, {EditorArgument{{}, 0}}, false};
+        if (!program.isEmpty()) return {{}, program, false};
     }
     const QString launcher = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    if (!launcher.isEmpty()) return {launcher, {EditorArgument{{}, 0}}, true};
+    if (!launcher.isEmpty()) return {{}, launcher, true};
     return {};
 #endif
+}
+
+}  // namespace
+
+EditorCommand findTextEditor() {
+#ifndef Q_OS_WIN
+    if (const AppInfo app = desktopDefault())
+        return {QString::fromUtf8(g_app_info_get_id(app.get())), programOf(app.get()), false};
+#endif
+    return fallbackEditor();
 }
 
 int launchersRunning() {
@@ -283,9 +158,15 @@ int launchersRunning() {
 }
 
 void startTextEditor(const QString& path, std::function<void(const QString&)> failed) {
-    const EditorCommand editor = findTextEditor();
+#ifndef Q_OS_WIN
+    if (const AppInfo app = desktopDefault()) {
+        launch(app.get(), path);
+        return;
+    }
+#endif
+    const EditorCommand editor = fallbackEditor();
     if (editor.isNull()) fail(QCoreApplication::translate("Editor", "找不到文本编辑器。"), path);
-    const QStringList arguments = editor.argumentsFor(QDir::toNativeSeparators(path));
+    const QStringList arguments{QDir::toNativeSeparators(path)};
 #ifndef Q_OS_WIN
     if (editor.reportsExit) {
         auto* process = new QProcess;

@@ -1,35 +1,27 @@
 // Starting the desktop's text editor with one file, for the user to edit draw files. On
-// Windows that is Notepad. Elsewhere it is the application that the desktop's MIME
-// defaults name for text/plain (mimeapps.list, then defaults.list, searched after the XDG
-// base directory rules), else the first common graphical editor found on PATH, else
-// xdg-open. The desktop entries and MIME lists are read by our INI layer.
+// Windows that is Notepad. Elsewhere it is the desktop's default application for
+// text/plain as GIO finds it (g_app_info_get_default_for_type), by the desktop's own rules:
+// mimeapps.list with its added and removed associations, the desktop entries' syntax,
+// field codes and Terminal=true, exactly as `gio mime text/plain` answers. Without one it
+// is the first common graphical editor found on PATH, else xdg-open.
 //
 // The path always reaches the editor as one argument, unchanged: no shell ever sees it.
-// Where a desktop entry puts its field code inside a word (--file=%f), the path goes
-// into that word, as desktop launchers do.
+// GIO reads the desktop's lists once per process and follows their changes on disk.
 #pragma once
 
-#include <QList>
 #include <QString>
-#include <QStringList>
 #include <functional>
 
-// One argument of an editor's command line; the file's path goes into text at fileAt.
-struct EditorArgument {
-    QString text;
-    qsizetype fileAt = -1;
-    bool operator==(const EditorArgument& o) const { return text == o.text && fileAt == o.fileAt; }
-};
-
 struct EditorCommand {
+    // The desktop entry GIO chose ("org.gnome.TextEditor.desktop"); empty for a fallback.
+    QString desktopId;
+    // The program: the entry's as GIO reads it, or the fallback's full path.
     QString program;
-    QList<EditorArgument> arguments;  // the file's place is among them
     // A launcher that hands the file on and tells by its exit status whether that
     // worked (xdg-open); a real editor is only watched until it has started.
     bool reportsExit = false;
 
     bool isNull() const { return program.isEmpty(); }
-    QStringList argumentsFor(const QString& file) const;
 };
 
 // The editor that startTextEditor() starts; null when there is none.
@@ -39,14 +31,6 @@ EditorCommand findTextEditor();
 // or it cannot be started. A launcher that exits with an error later calls `failed`
 // with the message for the user, on this thread.
 void startTextEditor(const QString& path, std::function<void(const QString&)> failed = {});
-
-// A desktop entry's Exec value, its string escapes already resolved, as a command: words
-// split and unquoted by the entry's rules; %f, %u, %F or %U marks the file's place, also
-// inside a word, and when there is none the file goes last; %i gives "--icon" and the
-// icon, %c the name, %k the entry's location, %% a percent sign; deprecated and unknown
-// codes are dropped. The program is the first word as written, not yet looked up.
-EditorCommand commandFromExec(const QString& exec, const QString& icon = {},
-                              const QString& name = {}, const QString& location = {});
 
 // How many launchers started by startTextEditor() have not ended yet.
 int launchersRunning();
