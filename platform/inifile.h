@@ -54,8 +54,7 @@ public:
     // The edit itself, on file content in memory, for tests and fuzzing.
     static std::optional<std::string> findValue(std::string_view content, std::string_view section,
                                                 std::string_view key);
-    // The value as it stands, quotes and all, for files that quote in their own way
-    // (desktop entries).
+    // The value as it stands, quotes and all.
     static std::optional<std::string> findRawValue(std::string_view content,
                                                    std::string_view section, std::string_view key);
     static std::string withValue(std::string_view content, std::string_view section,

@@ -262,28 +262,19 @@ void TestEditor::desktopDefault_isWhatGioSays_data() {
     const QString user = QStringLiteral("config/mimeapps.list");
     QTest::newRow("the user's default") << QStringList{user, kDefaultEd, ed, kEd} << ""
                                         << "ed.desktop";
-    QTest::newRow("the desktop's own list first")
-        << QStringList{user,
-                       kDefaultEd,
-                       "config/kde-mimeapps.list",
-                       "[Default Applications]\ntext/plain=kate.desktop\n",
-                       ed,
-                       kEd,
-                       kate,
-                       kKate}
-        << "KDE"
-        << "kate.desktop";
-    QTest::newRow("another desktop's list is not read")
-        << QStringList{user,
-                       kDefaultEd,
-                       "config/kde-mimeapps.list",
-                       "[Default Applications]\ntext/plain=kate.desktop\n",
-                       ed,
-                       kEd,
-                       kate,
-                       kKate}
-        << "XFCE"
-        << "ed.desktop";
+    // The user's list names ed, KDE's own list kate.
+    const QStringList kdeLists{user,
+                               kDefaultEd,
+                               "config/kde-mimeapps.list",
+                               "[Default Applications]\ntext/plain=kate.desktop\n",
+                               ed,
+                               kEd,
+                               kate,
+                               kKate};
+    QTest::newRow("the desktop's own list first") << kdeLists << "KDE"
+                                                  << "kate.desktop";
+    QTest::newRow("another desktop's list is not read") << kdeLists << "XFCE"
+                                                        << "ed.desktop";
     QTest::newRow("the user's default over the system's")
         << QStringList{user,
                        kDefaultEd,
