@@ -335,6 +335,11 @@ std::string readText(Env& env, const std::filesystem::path& path, MemoryLedger* 
     return text;
 }
 
+bool isValidUtf8(std::string_view bytes) {
+    return validPrefix(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) ==
+           bytes.size();
+}
+
 std::string_view utf8Mid(std::string_view text, std::size_t first, std::size_t count) {
     // Plain ASCII up to the end of the part, with no stray continuation byte after it:
     // characters are bytes. Nearly every draw line is so.

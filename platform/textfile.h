@@ -99,6 +99,9 @@ bool eachLine(const char* p, const char* const end, const Put& put) {
     return true;
 }
 
+// Whether the bytes are well-formed UTF-8, by the same rules the decoding uses.
+bool isValidUtf8(std::string_view bytes);
+
 // The first `count` characters (code points) of UTF-8 text starting at character
 // `first` (counted from 0); shorter or empty when the text ends sooner.
 std::string_view utf8Mid(std::string_view text, std::size_t first, std::size_t count);

@@ -21,6 +21,8 @@ public:
     }
     // Runs before each createIfMissing, and may throw in its place.
     std::function<void(const std::filesystem::path&)> beforeCreate;
+    // Runs before each replaceFile, and may throw in its place, as a write cut short.
+    std::function<void(const std::filesystem::path&)> beforeReplace;
     bool failReplace = false;  // replaceFile refuses
     // Every stamp reported is this much older than the file's own times, as though the
     // file had been written that long ago.
@@ -40,6 +42,7 @@ public:
         real_.createIfMissing(path);
     }
     bool replaceFile(const std::filesystem::path& path, std::string_view content) override {
+        if (beforeReplace) beforeReplace(path);
         const bool ok = !failReplace && real_.replaceFile(path, content);
         replaces += ok;
         return ok;
