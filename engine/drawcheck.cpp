@@ -134,8 +134,11 @@ std::vector<CheckEntry> checkDrawFile(const DrawFileImage& file, int x) {
                 } else if (above && value < *above) {
                     gap = gapBetween(value, *above);
                 }
-                above = value;
-                aboveLine = number;
+                // A repeated line takes no place of its own in the order.
+                if (first) {
+                    above = value;
+                    aboveLine = number;
+                }
             }
         }
 

@@ -255,10 +255,9 @@ std::string DrawFileImage::withLinesOnTop(const std::vector<std::string>& asciiL
 
 std::string drawLine(const Draw& draw) { return draw.issue + ' ' + draw.number; }
 
-std::optional<std::string> nextIssue(const DrawFileImage& file) {
-    const std::optional<std::string_view> newest = newestPlainIssue(file);
-    if (!newest) return std::nullopt;
-    std::string next(*newest);
+std::optional<std::string> issueAfter(std::string_view issue) {
+    if (!isPlainIssue(issue)) return std::nullopt;
+    std::string next(issue);
     for (std::size_t i = next.size(); i-- > 0;) {
         if (next[i] != '9') {
             ++next[i];
@@ -267,6 +266,11 @@ std::optional<std::string> nextIssue(const DrawFileImage& file) {
         next[i] = '0';
     }
     return std::nullopt;  // 9999999 has no seven-digit successor
+}
+
+std::optional<std::string> nextIssue(const DrawFileImage& file) {
+    const std::optional<std::string_view> newest = newestPlainIssue(file);
+    return newest ? issueAfter(*newest) : std::nullopt;
 }
 
 EntryCheck checkTypedDraw(const DrawFileImage& file, std::string_view issueText,

@@ -62,8 +62,9 @@ inline bool operator==(const Draw& a, const Draw& b) {
 }
 std::string drawLine(const Draw& draw);
 
-// The next issue after the file's newest: its first line's issue plus one, when that is
-// seven digits and stays seven.
+// The issue after this one: plus one, when it is seven digits and stays seven.
+std::optional<std::string> issueAfter(std::string_view issue);
+// The next issue after the file's newest (its first line's).
 std::optional<std::string> nextIssue(const DrawFileImage& file);
 
 // Why a draw is not added.

@@ -18,9 +18,11 @@
 #include <QStylePainter>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 
 #include "centring.h"
 #include "cycle.h"
+#include "draweditor.h"
 #include "drawfile.h"
 #include "drawfilewatcher.h"
 #include "editor.h"
@@ -243,6 +245,12 @@ void Tmain_::createControls() {
     status->setContentsMargins(12, 7, 14, 0);
     status->setSpacing(0);
     status->addWidget(Label1, 0, Qt::AlignTop);
+    // Adding draws and the check of the draw file, between the caption and the clock.
+    drawEditor_ = new DrawEditor(env_, tally_, this, [this] { Button1Click(); });
+    drawEditor_->pasteOn(RzStringGrid1);
+    connect(drawEditor_, &DrawEditor::rowChosen, this, &Tmain_::selectDrawRow);
+    status->addSpacing(16);
+    status->addWidget(drawEditor_->bar(), 0, Qt::AlignVCenter);
     status->addStretch(1);
     status->addWidget(Label2, 0, Qt::AlignTop);
 
@@ -345,6 +353,7 @@ void Tmain_::Button1Click() {
         reportErrors(this, [&] {
             drawFile_->follow(result.drawFile, result.stamp);
             charts_->cycleDone(result);
+            drawEditor_->shown(result, input.xText);
         });
         emit cycleFinished();
     } while (cycleAgain_);
@@ -366,6 +375,18 @@ void Tmain_::drawFileChanged() {
     }
     if (!newest) rows->setValue(row);
     cols->setValue(col);
+}
+
+void Tmain_::selectDrawRow(int row) {
+    const QModelIndex index = RzStringGrid1->model()->index(row - 1, 0);
+    RzStringGrid1->setCurrentIndex(index);
+    RzStringGrid1->selectRow(row - 1);
+    RzStringGrid1->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    // The grid paints no selection: a note at the row shows which one it is.
+    const QRect cell = RzStringGrid1->cellRect(0, row);
+    QToolTip::showText(RzStringGrid1->mapToGlobal(cell.bottomLeft()),
+                       tr("第%1期").arg(QString::fromStdString(tally_.cell(0, row))), RzStringGrid1,
+                       {}, 3000);
 }
 
 void Tmain_::LabeledEdit1Change() { Button1->setEnabled(true); }

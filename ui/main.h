@@ -18,6 +18,7 @@
 #include "messageboxes.h"
 #include "tally.h"
 
+class DrawEditor;
 class DrawFileWatcher;
 class GroupCharts;
 class QFrame;
@@ -76,6 +77,8 @@ private:
     void FormResize();
     void FormDestroy();
     void drawFileChanged();
+    // Selects a draw row of the table and scrolls it into view.
+    void selectDrawRow(int row);
     // True when the key is dropped.
     bool LabeledEdit1KeyPress(const QLineEdit& sender, const QKeyEvent& key) const;
     // The data folder for the open dialog and for showing; Qt's text form of a name may
@@ -97,6 +100,7 @@ private:
     QTimer* resizeCycle_ = nullptr;
     Thelp* help_ = nullptr;
     DrawFileWatcher* drawFile_ = nullptr;
+    DrawEditor* drawEditor_ = nullptr;  // adding draws, the check of the draw file
 
     QFrame* RzPanel1 = nullptr;
     QFrame* RzPanel2 = nullptr;

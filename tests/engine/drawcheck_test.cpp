@@ -63,6 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"moreAfterTheNumber", kTop + "2024363 11 12\r\n" + kBottom, {"3:TrailingText"}},
         CheckCase{
             "repeatedLine", kTop + "2024364 09\r\n2024363 11\r\n" + kBottom, {"3:RepeatedIssue"}},
+        CheckCase{"repeatedNewerLine_leavesNoGapBelow",
+                  kTop + "2024363 11\r\n2024365 26\r\n" + kBottom,
+                  {"4:RepeatedIssue,OutOfOrder"}},
         CheckCase{"newestTypedAtTheBottom",
                   kTop + "2024363 11\r\n" + kBottom + "2024366 07\r\n",
                   {"6:OutOfOrder"}},
@@ -93,8 +96,8 @@ TEST(Check, tellsLinesAndWhatTheyHold) {
     EXPECT_EQ(entries[1].problems[1].text, "2024363");
     EXPECT_EQ(entries[1].problems[1].otherLine, 3u);
     EXPECT_EQ(entries[2].problems[0].text, "2024361");
-    EXPECT_EQ(entries[2].problems[0].last, "2024363");
-    EXPECT_EQ(entries[2].problems[0].count, 3u);
+    EXPECT_EQ(entries[2].problems[0].last, "2024362");
+    EXPECT_EQ(entries[2].problems[0].count, 2u);
     EXPECT_EQ(entries[3].problems[0].text, "2024360");
 }
 
