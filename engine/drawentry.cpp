@@ -232,7 +232,13 @@ DrawFileImage DrawFileImage::read(Env& env, const std::filesystem::path& file) {
 
 DrawFileImage::DrawFileImage(std::string bytes, FileStamp stamp)
     : bytes_(std::move(bytes)), stamp_(stamp), encoding_(encodingOf(bytes_)) {
-    text_ = decodeTextLines(bytes_, nullptr, kMaxThreads);
+    bytesAreText_ = encoding_ == DrawEncoding::Utf8;
+    if (bytesAreText_) {
+        text_ = decodeTextLines(std::move(bytes_), nullptr, kMaxThreads);
+        bytes_.clear();
+    } else {
+        text_ = decodeTextLines(bytes_, nullptr, kMaxThreads);
+    }
     lineEnd_ = firstLineEnd(text_.text);
 }
 
@@ -242,14 +248,15 @@ std::string DrawFileImage::withLinesOnTop(const std::vector<std::string>& asciiL
         encoding_ == DrawEncoding::Utf16Le || encoding_ == DrawEncoding::Utf16Be ? 2 : 1;
     std::size_t added = 0;
     for (const std::string& line : asciiLines) added += (line.size() + lineEnd_.size()) * unit;
+    const std::string& bytes = this->bytes();
     std::string out;
-    out.reserve(bytes_.size() + added);
-    out.append(bytes_, 0, mark);
+    out.reserve(bytes.size() + added);
+    out.append(bytes, 0, mark);
     for (const std::string& line : asciiLines) {
         appendEncoded(out, line, encoding_);
         appendEncoded(out, lineEnd_, encoding_);
     }
-    out.append(bytes_, mark, std::string::npos);
+    out.append(bytes, mark, std::string::npos);
     return out;
 }
 

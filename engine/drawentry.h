@@ -32,7 +32,7 @@ public:
     static DrawFileImage read(Env& env, const std::filesystem::path& file);
     explicit DrawFileImage(std::string bytes, FileStamp stamp = {});
 
-    const std::string& bytes() const { return bytes_; }
+    const std::string& bytes() const { return bytesAreText_ ? text_.text : bytes_; }
     const FileStamp& stamp() const { return stamp_; }
     DrawEncoding encoding() const { return encoding_; }
     // The first line's break, as text: CR LF, LF or CR; CR LF in a file without one.
@@ -45,7 +45,8 @@ public:
     std::string withLinesOnTop(const std::vector<std::string>& asciiLines) const;
 
 private:
-    std::string bytes_;
+    std::string bytes_;  // unless bytesAreText_: plain UTF-8 is its own text, held once
+    bool bytesAreText_ = false;
     FileStamp stamp_;
     DrawEncoding encoding_ = DrawEncoding::Utf8;
     std::string lineEnd_;

@@ -32,6 +32,7 @@ private slots:
     void undo_givesTheFileBack();
     void undoAfterAnEdit_keepsTheEdit();
     void check_namesLines_andAnEntrySelectsItsRow();
+    void tab_goesThroughTheBarAndBackToTheTop();
 };
 
 namespace {
@@ -268,6 +269,23 @@ void TestDrawEntry::check_namesLines_andAnEntrySelectsItsRow() {
     }
     // The table itself reads every line as it stands.
     QCOMPARE(rowTexts(window, 4).mid(0, 2), QStringList({"2024003", "4"}));
+}
+
+void TestDrawEntry::tab_goesThroughTheBarAndBackToTheTop() {
+    MainFixture f;
+    Tmain_& window = startWithThreeDraws(f);
+    field(window, "DrawNumber")->setText(QStringLiteral("05"));  // so that 撤销 can be reached
+    f.click("DrawAdd");
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    field(window, "DrawIssue")->setFocus(Qt::TabFocusReason);
+    QStringList order;
+    for (int k = 0; k < 7; ++k) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(order, QStringList({"DrawNumber", "DrawAdd", "DrawPaste", "DrawUndo", "DrawCheck",
+                                 "LabeledEdit1", "Button1"}));
 }
 
 RAVELO_UI_TEST_MAIN(TestDrawEntry)

@@ -187,10 +187,11 @@ void TestUsability::tabInGrid_movesToTheNextControl_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<QString>("next");
-    QTest::newRow("Tab") << int(Qt::Key_Tab) << int(Qt::NoModifier) << "LabeledEdit1";
+    // After the grid come the new draw's fields in the bottom band.
+    QTest::newRow("Tab") << int(Qt::Key_Tab) << int(Qt::NoModifier) << "DrawIssue";
     // Back to the order choice, on its chosen button (顺序 in these settings).
     QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << "RButton1";
-    QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << int(Qt::ControlModifier) << "LabeledEdit1";
+    QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << int(Qt::ControlModifier) << "DrawIssue";
     QTest::newRow("Ctrl+Shift+Tab")
         << int(Qt::Key_Backtab) << int(Qt::ControlModifier | Qt::ShiftModifier) << "RButton1";
 }
