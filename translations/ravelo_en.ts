@@ -98,6 +98,191 @@ Data folder: %2</translation>
     </message>
 </context>
 <context>
+    <name>DrawCheckPanel</name>
+    <message>
+        <source>数据检查</source>
+        <translation>Check data</translation>
+    </message>
+</context>
+<context>
+    <name>DrawEditor</name>
+    <message>
+        <source>新开奖</source>
+        <translation>New draw</translation>
+    </message>
+    <message>
+        <source>期号，7位</source>
+        <translation>Issue, 7 characters</translation>
+    </message>
+    <message>
+        <source>号码，01到X</source>
+        <translation>Number, 01 to X</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>粘贴开奖</source>
+        <translation>Paste draws</translation>
+    </message>
+    <message>
+        <source>从剪贴板加入开奖（网页、表格复制的行），也可在表格中按 Ctrl+V</source>
+        <translation>Add draws from the clipboard (lines copied from a web page or a spreadsheet); Ctrl+V in the table does the same</translation>
+    </message>
+    <message>
+        <source>撤销</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>撤销上一次添加或粘贴</source>
+        <translation>Undo the last addition or paste</translation>
+    </message>
+    <message>
+        <source>数据检查</source>
+        <translation>Check data</translation>
+    </message>
+    <message>
+        <source>列出数据文件中不能按原意统计的行</source>
+        <translation>List the lines of the draw file that will not tally as meant</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>%1 在读取之后已被其他程序改动，这次没有写入。表格已按文件的新内容重新载入，请核对后再试。</source>
+        <translation>%1 was changed by another program after it was read, so nothing was written. The table now shows the file as it is; check it and try again.</translation>
+    </message>
+    <message>
+        <source>请先按“确定”打开一个号码个数有效的数据文件。</source>
+        <translation>First press “OK” to open a draw file with a valid count of numbers.</translation>
+    </message>
+    <message>
+        <source>无法写入 %1，文件保持原样。</source>
+        <translation>Unable to write to %1; the file is as it was.</translation>
+    </message>
+    <message>
+        <source>不能添加“%1 %2”：%3。</source>
+        <translation>Cannot add “%1 %2”: %3.</translation>
+    </message>
+    <message>
+        <source>剪贴板中没有文字。请先在网页或表格中复制开奖行。</source>
+        <translation>The clipboard holds no text. Copy the draws&apos; lines from a web page or a spreadsheet first.</translation>
+    </message>
+    <message>
+        <source>%1 在上次添加之后已被改动，不能撤销；文件保持现在的内容。</source>
+        <translation>%1 has changed since the last addition, so it cannot be undone; the file keeps what it holds now.</translation>
+    </message>
+    <message>
+        <source>第%1行 “%2”（提示）：%3</source>
+        <translation>Line %1 “%2” (note): %3</translation>
+    </message>
+    <message>
+        <source>第%1行 “%2”：%3</source>
+        <translation>Line %1 “%2”: %3</translation>
+    </message>
+    <message>
+        <source>；</source>
+        <translation>; </translation>
+    </message>
+    <message>
+        <source>%1 共 %2 行，每一行都能按原意统计。</source>
+        <translation>%1 has %2 lines; every one tallies as meant.</translation>
+    </message>
+    <message>
+        <source>%1 共 %2 行：%3 行不能按原意统计，%4 条提示。点一条可在表格中选中那一行。</source>
+        <translation>%1 has %2 lines: %3 will not tally as meant, %4 notes. Click an entry to select its row in the table.</translation>
+    </message>
+    <message>
+        <source>数据检查 - %1</source>
+        <translation>Check data - %1</translation>
+    </message>
+</context>
+<context>
+    <name>DrawTexts</name>
+    <message>
+        <source>看不出期号和号码</source>
+        <translation>no issue and number can be read</translation>
+    </message>
+    <message>
+        <source>期号应为7位</source>
+        <translation>the issue must be 7 characters</translation>
+    </message>
+    <message>
+        <source>期号只能由数字、英文字母和符号组成，不含空格</source>
+        <translation>the issue may hold only digits, Latin letters and symbols, no spaces</translation>
+    </message>
+    <message>
+        <source>号码应为一位或两位数字</source>
+        <translation>the number must be one or two digits</translation>
+    </message>
+    <message>
+        <source>号码不在01到%1之间</source>
+        <translation>the number is not from 01 to %1</translation>
+    </message>
+    <message>
+        <source>号码后面还有其他内容</source>
+        <translation>there is more after the number</translation>
+    </message>
+    <message>
+        <source>与粘贴的第%1行期号相同</source>
+        <translation>the same issue as pasted line %1</translation>
+    </message>
+    <message>
+        <source>文件中已有这一期（第%1行，号码%2）</source>
+        <translation>the file has this issue already (line %1, number %2)</translation>
+    </message>
+    <message>
+        <source>不比文件中最新的%1期新，不能加在最前面</source>
+        <translation>not newer than the file&apos;s newest issue %1, so it cannot go on top</translation>
+    </message>
+    <message>
+        <source>不足10个字符（只有%1个），期号或号码不完整</source>
+        <translation>shorter than 10 characters (only %1): the issue or the number is incomplete</translation>
+    </message>
+    <message>
+        <source>号码“%1”不是01到%2的两位数</source>
+        <translation>the number “%1” is not two digits from 01 to %2</translation>
+    </message>
+    <message>
+        <source>号码后面还有“%1”</source>
+        <translation>“%1” follows the number</translation>
+    </message>
+    <message>
+        <source>期号与第%1行重复</source>
+        <translation>the issue repeats line %1</translation>
+    </message>
+    <message>
+        <source>期号比上面第%1行的%2期新，最新的一期应在最前面</source>
+        <translation>the issue is newer than issue %2 above it on line %1; the newest draw comes first</translation>
+    </message>
+    <message>
+        <source>与上一行之间缺少期号（%1到%2之间）</source>
+        <translation>issues are missing between this line and the one above (between %1 and %2)</translation>
+    </message>
+    <message>
+        <source>与上一行之间缺少%1期</source>
+        <translation>issue %1 is missing between this line and the one above</translation>
+    </message>
+    <message>
+        <source>与上一行之间缺少%1到%2共%3期</source>
+        <translation>%3 issues, %1 to %2, are missing between this line and the one above</translation>
+    </message>
+    <message>
+        <source>行中有字节顺序标记（文件中间的编码标记）</source>
+        <translation>a byte-order mark inside the line (an encoding mark in the middle of the file)</translation>
+    </message>
+    <message>
+        <source>有不能按文件编码读出的字节</source>
+        <translation>bytes that cannot be read in the file&apos;s encoding</translation>
+    </message>
+    <message>
+        <source>这一行是%1编码，与文件其余部分不同</source>
+        <translation>this line is in %1, unlike the rest of the file</translation>
+    </message>
+</context>
+<context>
     <name>Editor</name>
     <message>
         <source>无法启动文本编辑器：%1
@@ -250,6 +435,57 @@ Data folder: %2</translation>
     </message>
 </context>
 <context>
+    <name>PastePreview</name>
+    <message>
+        <source>粘贴开奖</source>
+        <translation>Paste draws</translation>
+    </message>
+    <message>
+        <source>剪贴板中没有可以加入 %1 的开奖。</source>
+        <translation>The clipboard holds no draw that can be added to %1.</translation>
+    </message>
+    <message>
+        <source>将把 %1 期加到 %2 的最前面（最新的在前）：</source>
+        <translation>%1 draws will go on top of %2 (newest first):</translation>
+    </message>
+    <message>
+        <source>序数</source>
+        <translation>Issue</translation>
+    </message>
+    <message>
+        <source>号码</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>未加入的 %1 行：</source>
+        <translation>%1 lines left out:</translation>
+    </message>
+    <message>
+        <source>行</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>内容</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>原因</source>
+        <translation>Reason</translation>
+    </message>
+    <message>
+        <source>另有 %1 行空行或标题行，已略过。</source>
+        <translation>%1 blank or title lines were passed over.</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>TallyGrid</name>
     <message>
         <source>已复制 %1 × %2</source>
@@ -375,6 +611,10 @@ Data folder: %2</translation>
     <message>
         <source>数据文件(*.dat)</source>
         <translation>Data files (*.dat)</translation>
+    </message>
+    <message>
+        <source>第%1期</source>
+        <translation>Issue %1</translation>
     </message>
 </context>
 <context>

@@ -98,6 +98,191 @@
     </message>
 </context>
 <context>
+    <name>DrawCheckPanel</name>
+    <message>
+        <source>数据检查</source>
+        <translation>資料檢查</translation>
+    </message>
+</context>
+<context>
+    <name>DrawEditor</name>
+    <message>
+        <source>新开奖</source>
+        <translation>新開獎</translation>
+    </message>
+    <message>
+        <source>期号，7位</source>
+        <translation>期號，7位</translation>
+    </message>
+    <message>
+        <source>号码，01到X</source>
+        <translation>號碼，01到X</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>新增</translation>
+    </message>
+    <message>
+        <source>粘贴开奖</source>
+        <translation>貼上開獎</translation>
+    </message>
+    <message>
+        <source>从剪贴板加入开奖（网页、表格复制的行），也可在表格中按 Ctrl+V</source>
+        <translation>從剪貼簿加入開獎（網頁、表格複製的行），也可在表格中按 Ctrl+V</translation>
+    </message>
+    <message>
+        <source>撤销</source>
+        <translation>復原</translation>
+    </message>
+    <message>
+        <source>撤销上一次添加或粘贴</source>
+        <translation>復原上一次新增或貼上</translation>
+    </message>
+    <message>
+        <source>数据检查</source>
+        <translation>資料檢查</translation>
+    </message>
+    <message>
+        <source>列出数据文件中不能按原意统计的行</source>
+        <translation>列出資料檔中不能按原意統計的行</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>錯誤</translation>
+    </message>
+    <message>
+        <source>%1 在读取之后已被其他程序改动，这次没有写入。表格已按文件的新内容重新载入，请核对后再试。</source>
+        <translation>%1 在讀取之後已被其他程式改動，這次沒有寫入。表格已按檔案的新內容重新載入，請核對後再試。</translation>
+    </message>
+    <message>
+        <source>请先按“确定”打开一个号码个数有效的数据文件。</source>
+        <translation>請先按「確定」開啟一個號碼個數有效的資料檔。</translation>
+    </message>
+    <message>
+        <source>无法写入 %1，文件保持原样。</source>
+        <translation>無法寫入 %1，檔案保持原樣。</translation>
+    </message>
+    <message>
+        <source>不能添加“%1 %2”：%3。</source>
+        <translation>不能新增「%1 %2」：%3。</translation>
+    </message>
+    <message>
+        <source>剪贴板中没有文字。请先在网页或表格中复制开奖行。</source>
+        <translation>剪貼簿中沒有文字。請先在網頁或表格中複製開獎行。</translation>
+    </message>
+    <message>
+        <source>%1 在上次添加之后已被改动，不能撤销；文件保持现在的内容。</source>
+        <translation>%1 在上次新增之後已被改動，不能復原；檔案保持現在的內容。</translation>
+    </message>
+    <message>
+        <source>第%1行 “%2”（提示）：%3</source>
+        <translation>第%1行「%2」（提示）：%3</translation>
+    </message>
+    <message>
+        <source>第%1行 “%2”：%3</source>
+        <translation>第%1行「%2」：%3</translation>
+    </message>
+    <message>
+        <source>；</source>
+        <translation>；</translation>
+    </message>
+    <message>
+        <source>%1 共 %2 行，每一行都能按原意统计。</source>
+        <translation>%1 共 %2 行，每一行都能按原意統計。</translation>
+    </message>
+    <message>
+        <source>%1 共 %2 行：%3 行不能按原意统计，%4 条提示。点一条可在表格中选中那一行。</source>
+        <translation>%1 共 %2 行：%3 行不能按原意統計，%4 條提示。點一條可在表格中選取那一行。</translation>
+    </message>
+    <message>
+        <source>数据检查 - %1</source>
+        <translation>資料檢查 - %1</translation>
+    </message>
+</context>
+<context>
+    <name>DrawTexts</name>
+    <message>
+        <source>看不出期号和号码</source>
+        <translation>看不出期號和號碼</translation>
+    </message>
+    <message>
+        <source>期号应为7位</source>
+        <translation>期號應為7位</translation>
+    </message>
+    <message>
+        <source>期号只能由数字、英文字母和符号组成，不含空格</source>
+        <translation>期號只能由數字、英文字母和符號組成，不含空格</translation>
+    </message>
+    <message>
+        <source>号码应为一位或两位数字</source>
+        <translation>號碼應為一位或兩位數字</translation>
+    </message>
+    <message>
+        <source>号码不在01到%1之间</source>
+        <translation>號碼不在01到%1之間</translation>
+    </message>
+    <message>
+        <source>号码后面还有其他内容</source>
+        <translation>號碼後面還有其他內容</translation>
+    </message>
+    <message>
+        <source>与粘贴的第%1行期号相同</source>
+        <translation>與貼上的第%1行期號相同</translation>
+    </message>
+    <message>
+        <source>文件中已有这一期（第%1行，号码%2）</source>
+        <translation>檔案中已有這一期（第%1行，號碼%2）</translation>
+    </message>
+    <message>
+        <source>不比文件中最新的%1期新，不能加在最前面</source>
+        <translation>不比檔案中最新的%1期新，不能加在最前面</translation>
+    </message>
+    <message>
+        <source>不足10个字符（只有%1个），期号或号码不完整</source>
+        <translation>不足10個字元（只有%1個），期號或號碼不完整</translation>
+    </message>
+    <message>
+        <source>号码“%1”不是01到%2的两位数</source>
+        <translation>號碼「%1」不是01到%2的兩位數</translation>
+    </message>
+    <message>
+        <source>号码后面还有“%1”</source>
+        <translation>號碼後面還有「%1」</translation>
+    </message>
+    <message>
+        <source>期号与第%1行重复</source>
+        <translation>期號與第%1行重複</translation>
+    </message>
+    <message>
+        <source>期号比上面第%1行的%2期新，最新的一期应在最前面</source>
+        <translation>期號比上面第%1行的%2期新，最新的一期應在最前面</translation>
+    </message>
+    <message>
+        <source>与上一行之间缺少期号（%1到%2之间）</source>
+        <translation>與上一行之間缺少期號（%1到%2之間）</translation>
+    </message>
+    <message>
+        <source>与上一行之间缺少%1期</source>
+        <translation>與上一行之間缺少%1期</translation>
+    </message>
+    <message>
+        <source>与上一行之间缺少%1到%2共%3期</source>
+        <translation>與上一行之間缺少%1到%2共%3期</translation>
+    </message>
+    <message>
+        <source>行中有字节顺序标记（文件中间的编码标记）</source>
+        <translation>行中有位元組順序標記（檔案中間的編碼標記）</translation>
+    </message>
+    <message>
+        <source>有不能按文件编码读出的字节</source>
+        <translation>有不能按檔案編碼讀出的位元組</translation>
+    </message>
+    <message>
+        <source>这一行是%1编码，与文件其余部分不同</source>
+        <translation>這一行是%1編碼，與檔案其餘部分不同</translation>
+    </message>
+</context>
+<context>
     <name>Editor</name>
     <message>
         <source>无法启动文本编辑器：%1
@@ -250,6 +435,57 @@
     </message>
 </context>
 <context>
+    <name>PastePreview</name>
+    <message>
+        <source>粘贴开奖</source>
+        <translation>貼上開獎</translation>
+    </message>
+    <message>
+        <source>剪贴板中没有可以加入 %1 的开奖。</source>
+        <translation>剪貼簿中沒有可以加入 %1 的開獎。</translation>
+    </message>
+    <message>
+        <source>将把 %1 期加到 %2 的最前面（最新的在前）：</source>
+        <translation>將把 %1 期加到 %2 的最前面（最新的在前）：</translation>
+    </message>
+    <message>
+        <source>序数</source>
+        <translation>序數</translation>
+    </message>
+    <message>
+        <source>号码</source>
+        <translation>號碼</translation>
+    </message>
+    <message>
+        <source>未加入的 %1 行：</source>
+        <translation>未加入的 %1 行：</translation>
+    </message>
+    <message>
+        <source>行</source>
+        <translation>行</translation>
+    </message>
+    <message>
+        <source>内容</source>
+        <translation>內容</translation>
+    </message>
+    <message>
+        <source>原因</source>
+        <translation>原因</translation>
+    </message>
+    <message>
+        <source>另有 %1 行空行或标题行，已略过。</source>
+        <translation>另有 %1 行空行或標題行，已略過。</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>TallyGrid</name>
     <message>
         <source>已复制 %1 × %2</source>
@@ -373,6 +609,10 @@
     <message>
         <source>数据文件(*.dat)</source>
         <translation>資料檔(*.dat)</translation>
+    </message>
+    <message>
+        <source>第%1期</source>
+        <translation>第%1期</translation>
     </message>
 </context>
 <context>
