@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "drawtext.h"
+#include "parallel.h"
 
 namespace ravelo {
 
@@ -13,6 +14,8 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
 constexpr unsigned kMaxThreads = 8;
+// Below this many lines a share, more threads would cost more than they save.
+constexpr std::size_t kShareLines = 1 << 17;
 
 bool startsWith(std::string_view s, std::string_view prefix) {
     return s.substr(0, prefix.size()) == prefix;
@@ -61,7 +64,8 @@ void appendEncoded(std::string& out, std::string_view ascii, DrawEncoding encodi
 
 // Where the file has these issues first: line (from 1) and the number there. Only lines
 // whose first seven bytes fall within the wanted ones' range are looked up, so a file of
-// a million draws below a paste of newer ones costs a compare a line.
+// a million draws below a paste of newer ones costs a compare a line; a large file is
+// looked at in shares on several threads.
 struct FoundIssue {
     std::size_t line = 0;
     std::string number;
@@ -74,13 +78,24 @@ std::unordered_map<std::string, FoundIssue> findIssues(const DrawFileImage& file
     wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
     const std::string_view lowest = wanted.front(), highest = wanted.back();
     const std::vector<std::string_view>& lines = file.lines();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].size() < kIssueChars) continue;
-        const std::string_view issue = lines[i].substr(0, kIssueChars);
-        if (issue < lowest || issue > highest) continue;
-        if (!std::binary_search(wanted.begin(), wanted.end(), issue)) continue;
-        found.try_emplace(std::string(issue),
-                          FoundIssue{i + 1, std::string(numberField(lines[i]))});
+    const unsigned parts = static_cast<unsigned>(
+        std::clamp<std::size_t>(lines.size() / kShareLines, 1, file.threads()));
+    std::vector<std::vector<std::size_t>> hits(parts);  // each share's lines, in order
+    runOnThreads(parts, static_cast<int>(parts), [&](int part, unsigned) {
+        const std::size_t from = lines.size() * part / parts;
+        const std::size_t to = lines.size() * (part + 1) / parts;
+        for (std::size_t i = from; i < to; ++i) {
+            if (lines[i].size() < kIssueChars) continue;
+            const std::string_view issue = lines[i].substr(0, kIssueChars);
+            if (issue < lowest || issue > highest) continue;
+            if (std::binary_search(wanted.begin(), wanted.end(), issue)) hits[part].push_back(i);
+        }
+    });
+    for (const std::vector<std::size_t>& share : hits) {
+        for (const std::size_t i : share) {
+            found.try_emplace(std::string(lines[i].substr(0, kIssueChars)),
+                              FoundIssue{i + 1, std::string(numberField(lines[i]))});
+        }
     }
     return found;
 }
@@ -227,17 +242,25 @@ PastedLine readPastedLine(std::string_view line, int x) {
 
 DrawFileImage DrawFileImage::read(Env& env, const std::filesystem::path& file) {
     FileBytes read = env.readFile(file);
-    return DrawFileImage(std::move(read.bytes), read.stamp);
+    return DrawFileImage(std::move(read.bytes), read.stamp,
+                         std::min(env.usableProcessors(), kMaxThreads));
 }
 
-DrawFileImage::DrawFileImage(std::string bytes, FileStamp stamp)
-    : bytes_(std::move(bytes)), stamp_(stamp), encoding_(encodingOf(bytes_)) {
+DrawFileImage::DrawFileImage(std::string bytes, FileStamp stamp, unsigned threads)
+    : bytes_(std::move(bytes)),
+      stamp_(stamp),
+      encoding_(encodingOf(bytes_)),
+      threads_(std::max(threads, 1u)) {
     bytesAreText_ = encoding_ == DrawEncoding::Utf8;
     if (bytesAreText_) {
-        text_ = decodeTextLines(std::move(bytes_), nullptr, kMaxThreads);
+        // Known to be valid UTF-8: only the lines are to be found. The views must survive
+        // moving the image, so the text lives on the heap.
+        text_.text = std::move(bytes_);
         bytes_.clear();
+        if (text_.text.capacity() < 64) text_.text.reserve(64);
+        text_.lines = splitLines(text_.text, nullptr, threads_);
     } else {
-        text_ = decodeTextLines(bytes_, nullptr, kMaxThreads);
+        text_ = decodeTextLines(bytes_, nullptr, threads_);
     }
     lineEnd_ = firstLineEnd(text_.text);
 }

@@ -28,9 +28,10 @@ enum class DrawEncoding { Utf8, Utf8Mark, Utf16Le, Utf16Be, Gb18030 };
 // Move-only, as its lines are views into its text.
 class DrawFileImage {
 public:
-    // Throws FileOpenError as the table's load does.
+    // Throws FileOpenError as the table's load does. Its lines are found, and looked at
+    // later, by as many threads as the Env says the process may run on (at most 8).
     static DrawFileImage read(Env& env, const std::filesystem::path& file);
-    explicit DrawFileImage(std::string bytes, FileStamp stamp = {});
+    explicit DrawFileImage(std::string bytes, FileStamp stamp = {}, unsigned threads = 1);
 
     const std::string& bytes() const { return bytesAreText_ ? text_.text : bytes_; }
     const FileStamp& stamp() const { return stamp_; }
@@ -39,6 +40,7 @@ public:
     const std::string& lineEnd() const { return lineEnd_; }
     // The decoded lines, first (newest) line first.
     const std::vector<std::string_view>& lines() const { return text_.lines; }
+    unsigned threads() const { return threads_; }
 
     // The file's bytes with these ASCII lines in front of its first line, each ended with
     // the file's line end, in its encoding; the mark and every other byte as they were.
@@ -50,6 +52,7 @@ private:
     FileStamp stamp_;
     DrawEncoding encoding_ = DrawEncoding::Utf8;
     std::string lineEnd_;
+    unsigned threads_;
     TextLines text_;
 };
 

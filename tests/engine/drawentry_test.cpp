@@ -341,56 +341,46 @@ void saveByRename(const testing::TempDir& dir) {
 }
 void removeIt(const testing::TempDir& dir) { std::filesystem::remove(dir / "36.dat"); }
 
-class StaleChanges : public ::testing::TestWithParam<StaleChange> {};
+// The file as 36.dat, read through an Env that tells changes by their stamps, or one whose
+// stamps cannot tell them.
+class StaleChanges : public ::testing::TestWithParam<StaleChange> {
+protected:
+    StaleChanges() { dir.write("36.dat", kFile36); }
+    testing::FakeEnv& env() { return GetParam().coarseClock ? coarse : plain; }
 
-TEST_P(StaleChanges, areNeverWrittenOver) {
     testing::TempDir dir;
-    dir.write("36.dat", kFile36);
     CoarseClockEnv coarse;
     testing::FakeEnv plain;
-    testing::FakeEnv& env = GetParam().coarseClock ? coarse : plain;
-    const DrawFileImage file = DrawFileImage::read(env, dir / "36.dat");
+};
+
+TEST_P(StaleChanges, areNeverWrittenOver) {
+    const DrawFileImage file = DrawFileImage::read(env(), dir / "36.dat");
     GetParam().change(dir);
     const std::string changed = dir.read("36.dat");
     const bool existed = std::filesystem::exists(dir / "36.dat");
 
-    const DrawWrite write = writeDrawsOnTop(env, dir / "36.dat", file, {{"2024367", "01"}});
+    const DrawWrite write = writeDrawsOnTop(env(), dir / "36.dat", file, {{"2024367", "01"}});
     EXPECT_EQ(write.outcome, WriteOutcome::Stale);
     EXPECT_FALSE(write.undo);
-    EXPECT_EQ(env.replaces, 0);
+    EXPECT_EQ(env().replaces, 0);
     EXPECT_EQ(std::filesystem::exists(dir / "36.dat"), existed);
     EXPECT_EQ(dir.read("36.dat"), changed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Write, StaleChanges,
-    ::testing::Values(StaleChange{"editedInPlace", editInPlace, false},
-                      StaleChange{"savedByRename", saveByRename, false},
-                      StaleChange{"removed", removeIt, false},
-                      StaleChange{"editedWithinOneClockTick", editInPlace, true}),
-    [](const ::testing::TestParamInfo<StaleChange>& info) { return info.param.name; });
-
-class UndoAfterChange : public ::testing::TestWithParam<StaleChange> {};
-
-TEST_P(UndoAfterChange, isRefused_theChangeStays) {
-    testing::TempDir dir;
-    dir.write("36.dat", kFile36);
-    CoarseClockEnv coarse;
-    testing::FakeEnv plain;
-    testing::FakeEnv& env = GetParam().coarseClock ? coarse : plain;
-    const DrawFileImage file = DrawFileImage::read(env, dir / "36.dat");
-    const DrawWrite write = writeDrawsOnTop(env, dir / "36.dat", file, {{"2024367", "01"}});
+TEST_P(StaleChanges, afterAWrite_refuseTheUndo) {
+    const DrawFileImage file = DrawFileImage::read(env(), dir / "36.dat");
+    const DrawWrite write = writeDrawsOnTop(env(), dir / "36.dat", file, {{"2024367", "01"}});
     ASSERT_TRUE(write.undo);
     GetParam().change(dir);
     const std::string changed = dir.read("36.dat");
 
-    EXPECT_EQ(undoWrite(env, *write.undo), WriteOutcome::Stale);
+    EXPECT_EQ(undoWrite(env(), *write.undo), WriteOutcome::Stale);
     EXPECT_EQ(dir.read("36.dat"), changed);
-    EXPECT_EQ(env.replaces, 1);
+    EXPECT_EQ(env().replaces, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Undo, UndoAfterChange,
+    Write, StaleChanges,
     ::testing::Values(StaleChange{"editedInPlace", editInPlace, false},
                       StaleChange{"savedByRename", saveByRename, false},
                       StaleChange{"removed", removeIt, false},
