@@ -32,7 +32,8 @@ std::uint64_t valueOf(std::string_view plainIssue) {
 
 std::string issueText(std::uint64_t value) {
     std::string text = std::to_string(value);
-    return std::string(kIssueChars - std::min(kIssueChars, text.size()), '0') + text;
+    return std::string(shape::kIssueLength - std::min(shape::kIssueLength, text.size()), '0') +
+           text;
 }
 
 // An issue made of a year and a count within it, 2024001: its year's first issue is
@@ -115,14 +116,14 @@ std::vector<CheckEntry> checkDrawFile(const DrawFileImage& file, int x) {
         if (chars < kDrawLineChars) {
             add(Kind::Short).count = chars;
         } else {
-            if (!isTwoDigitNumber(numberField(line), x))
-                add(Kind::BadNumber).text = std::string(numberField(line));
+            if (!isTwoDigitNumber(shape::lineNumber(line), x))
+                add(Kind::BadNumber).text = std::string(shape::lineNumber(line));
             const std::string_view rest = utf8Mid(line, kDrawLineChars, kAllAfter);
             if (!trimmed(rest).empty()) add(Kind::TrailingText).text = std::string(rest);
         }
 
-        const std::string_view issue = issueField(line);
-        if (charCount(issue) == kIssueChars) {
+        const std::string_view issue = shape::lineIssue(line);
+        if (charCount(issue) == shape::kIssueLength) {
             const auto [seen, first] = firstLine.try_emplace(issue, number);
             if (!first) add(Kind::RepeatedIssue).otherLine = seen->second;
             if (isPlainIssue(issue)) {

@@ -85,16 +85,16 @@ std::unordered_map<std::string, FoundIssue> findIssues(const DrawFileImage& file
         const std::size_t from = lines.size() * part / parts;
         const std::size_t to = lines.size() * (part + 1) / parts;
         for (std::size_t i = from; i < to; ++i) {
-            if (lines[i].size() < kIssueChars) continue;
-            const std::string_view issue = lines[i].substr(0, kIssueChars);
+            if (lines[i].size() < shape::kIssueLength) continue;
+            const std::string_view issue = lines[i].substr(0, shape::kIssueLength);
             if (issue < lowest || issue > highest) continue;
             if (std::binary_search(wanted.begin(), wanted.end(), issue)) hits[part].push_back(i);
         }
     });
     for (const std::vector<std::size_t>& share : hits) {
         for (const std::size_t i : share) {
-            found.try_emplace(std::string(lines[i].substr(0, kIssueChars)),
-                              FoundIssue{i + 1, std::string(numberField(lines[i]))});
+            found.try_emplace(std::string(lines[i].substr(0, shape::kIssueLength)),
+                              FoundIssue{i + 1, std::string(shape::lineNumber(lines[i]))});
         }
     }
     return found;
@@ -103,7 +103,7 @@ std::unordered_map<std::string, FoundIssue> findIssues(const DrawFileImage& file
 // The newest issue when it is plain digits: what a new draw must be newer than.
 std::optional<std::string_view> newestPlainIssue(const DrawFileImage& file) {
     if (file.lines().empty()) return std::nullopt;
-    const std::string_view issue = issueField(file.lines().front());
+    const std::string_view issue = shape::lineIssue(file.lines().front());
     if (!isPlainIssue(issue)) return std::nullopt;
     return issue;
 }
@@ -169,7 +169,7 @@ std::string halfWidth(std::string_view text) {
 
 // The number as written, two digits, when it is one or two ASCII digits from 1 to x.
 std::optional<DrawProblem> numberProblem(std::string_view digits, int x) {
-    if (digits.empty() || digits.size() > kNumberChars ||
+    if (digits.empty() || digits.size() > shape::kNumberLength ||
         !std::all_of(digits.begin(), digits.end(), isDigit))
         return DrawProblem::NumberNotDigits;
     int value = 0;
@@ -226,7 +226,7 @@ PastedLine readPastedLine(std::string_view line, int x) {
         return result;
     }
     const std::string_view rest = trimmed(line.substr(at));
-    if (issue.size() != kIssueChars) {
+    if (issue.size() != shape::kIssueLength) {
         result.problem = DrawProblem::IssueLength;
     } else if (const std::optional<DrawProblem> bad = numberProblem(number, x)) {
         result.problem = bad;
@@ -283,7 +283,7 @@ std::string DrawFileImage::withLinesOnTop(const std::vector<std::string>& asciiL
     return out;
 }
 
-std::string drawLine(const Draw& draw) { return draw.issue + ' ' + draw.number; }
+std::string drawLine(const Draw& draw) { return shape::drawLine(draw.issue, draw.number); }
 
 std::optional<std::string> issueAfter(std::string_view issue) {
     if (!isPlainIssue(issue)) return std::nullopt;
@@ -312,7 +312,7 @@ EntryCheck checkTypedDraw(const DrawFileImage& file, std::string_view issueText,
         check.refusal = DrawRefusal(problem, 0, text);
         return check;
     };
-    if (charCount(issue) != kIssueChars) return refuse(DrawProblem::IssueLength, issue);
+    if (charCount(issue) != shape::kIssueLength) return refuse(DrawProblem::IssueLength, issue);
     if (!std::all_of(issue.begin(), issue.end(), [](char c) { return c > ' ' && c < 0x7F; }))
         return refuse(DrawProblem::IssueCharacters, issue);
     if (const std::optional<DrawProblem> bad = numberProblem(number, x))

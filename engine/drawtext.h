@@ -1,23 +1,17 @@
-// Reading a draw line's fields for adding and checking draws: where the issue and the
-// number stand (characters, not bytes, as the table reads them) and what a plain issue is.
+// Reading a draw line's fields for adding and checking draws (their places are
+// tallyshape.h's), and what a plain issue is.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
 
+#include "tallyshape.h"
 #include "textfile.h"
 
 namespace ravelo {
 
-inline constexpr std::size_t kIssueChars = 7;   // characters 0..6
-inline constexpr std::size_t kNumberAt = 8;     // after one separator
-inline constexpr std::size_t kNumberChars = 2;  // characters 8 and 9
-inline constexpr std::size_t kDrawLineChars = kNumberAt + kNumberChars;
-
-inline std::string_view issueField(std::string_view line) { return utf8Mid(line, 0, kIssueChars); }
-inline std::string_view numberField(std::string_view line) {
-    return utf8Mid(line, kNumberAt, kNumberChars);
-}
+// A line with fewer characters has no whole number field.
+inline constexpr std::size_t kDrawLineChars = shape::kNumberFirst + shape::kNumberLength;
 
 // Characters (code points) in UTF-8 text.
 inline std::size_t charCount(std::string_view utf8) {
@@ -28,7 +22,7 @@ inline std::size_t charCount(std::string_view utf8) {
 
 // Seven ASCII digits: an issue that counts on, so that order and gaps can be told.
 inline bool isPlainIssue(std::string_view issue) {
-    if (issue.size() != kIssueChars) return false;
+    if (issue.size() != shape::kIssueLength) return false;
     for (const char c : issue)
         if (c < '0' || c > '9') return false;
     return true;
