@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
+#include <algorithm>
 
 #include "centring.h"
 #include "cycle.h"
@@ -479,8 +480,17 @@ void Tmain_::RzStringGrid1DrawCell(QPainter& painter, const QRect& rect, int col
     }
     if (col == ravelo::shape::kNumberCol && drawRow) pen = kBlue;
 
-    // A text wider than its column is narrowed to fit (its tooltip shows it as it is).
-    painter.setFont(fittingFont(font(), text, rect.width() - 2));
+    // A text wider than its column is narrowed to fit (its tooltip shows it as it is). Most
+    // are a few digits, which need no measuring where the widest digits fit.
+    if (digitWidth_ < 0) {
+        const QFontMetrics metrics(font());
+        for (char d = '0'; d <= '9'; ++d)
+            digitWidth_ = std::max(digitWidth_, metrics.horizontalAdvance(QLatin1Char(d)));
+    }
+    const bool digits =
+        std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+    const bool fits = digits && text.size() * digitWidth_ <= rect.width() - 2;
+    painter.setFont(fits ? font() : fittingFont(font(), text, rect.width() - 2));
     painter.fillRect(rect, background);
     painter.setPen(pen);
     painter.drawText(rect, Qt::AlignHCenter | Qt::AlignBottom | Qt::TextSingleLine, text);

@@ -118,4 +118,6 @@ private:
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QTimer* Timer1 = nullptr;
+    // The widest digit of the window's font, measured at the first paint.
+    mutable int digitWidth_ = -1;
 };
