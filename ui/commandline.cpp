@@ -65,8 +65,10 @@ void print(std::FILE* stream, const QString& text) {
     std::fflush(stream);
 }
 
-QString noDisplayLine() {
-    QString display = qEnvironmentVariable("DISPLAY");
+// The display named by -display, else by the environment.
+QString noDisplayLine(const QString& asked) {
+    QString display = asked;
+    if (display.isEmpty()) display = qEnvironmentVariable("DISPLAY");
     if (display.isEmpty()) display = qEnvironmentVariable("WAYLAND_DISPLAY");
     if (display.isEmpty())
         display = QCoreApplication::translate("CommandLine", "（DISPLAY 未设置）");
@@ -112,10 +114,10 @@ CommandLine readCommandLine(int argc, char** argv) {
             exe ? *exe : QDir(QCoreApplication::applicationDirPath()).filesystemAbsolutePath()));
 
     CommandLine result;
-    result.noDisplayLine = noDisplayLine();
     QCommandLineParser parser;
     configure(parser, false);
     const bool parsed = parser.parse(QCoreApplication::arguments());
+    result.noDisplayLine = noDisplayLine(parser.value(QStringLiteral("display")));
     QString error = parser.errorText();
     if (parsed && !parser.positionalArguments().isEmpty()) {
         error = QCoreApplication::translate("CommandLine", "多余的参数：%1")

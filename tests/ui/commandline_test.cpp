@@ -117,7 +117,7 @@ void TestCommandLine::noDisplay_saysSoInOneLine_data() {
     QTest::newRow("no DISPLAY at all") << Environment{} << "DISPLAY";
     QTest::newRow("DISPLAY without a server") << Environment{{"DISPLAY", x}} << x;
     QTest::newRow("-display without a server")
-        << Environment{{"RAVELO_ARGUMENTS", "-display " + x}} << "";
+        << Environment{{"RAVELO_ARGUMENTS", "-display " + x}} << x;
     QTest::newRow("Wayland asked for, not there")
         << Environment{{"QT_QPA_PLATFORM", "wayland"}, {"WAYLAND_DISPLAY", "nowhere-0"}}
         << "nowhere-0";
