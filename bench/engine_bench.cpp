@@ -29,6 +29,7 @@
 #include "drawfile.h"
 #include "drawgen.h"
 #include "env.h"
+#include "groupstats.h"
 #include "heap.h"
 #include "layout.h"
 #include "parallel.h"
@@ -101,8 +102,10 @@ std::size_t tableCells(int draws, const Layout& layout) {
 }
 
 // A full cycle (the file changed) on a table that is already full, as a reload finds it,
-// with the load on `threads` threads (0: as many as it takes by itself).
-void BM_Cycle(benchmark::State& state, int draws, Layout layout, Order order, unsigned threads) {
+// with the load on `threads` threads (0: as many as it takes by itself); without
+// `figures`, the load does not count the groups' figures, for comparison.
+void BM_Cycle(benchmark::State& state, int draws, Layout layout, Order order, unsigned threads,
+              bool figures) {
     const fs::path folder = folderFor(draws);
     const CycleInput input = inputFor(layout, order);
     const fs::path file = drawFilePath(folder, input.xText);
@@ -110,13 +113,14 @@ void BM_Cycle(benchmark::State& state, int draws, Layout layout, Order order, un
     prepareTally(tally);
     RecordingWarnings warnings;
     NullStore store;
+    std::vector<GroupCounts> counts;
     auto cycle = [&] {
-        if (threads == 0) {
+        if (threads == 0 && figures) {
             confirmCycle(systemEnv(), folder, input, tally, warnings, store);
         } else {  // the cycle's steps, with the load's threads given
             systemEnv().createIfMissing(file);
             gridcol(input, tally, warnings, store);
-            loaddata(systemEnv(), file, input.aText, tally, threads);
+            loaddata(systemEnv(), file, input.aText, tally, threads, figures ? &counts : nullptr);
         }
     };
     cycle();  // once before timing
@@ -126,7 +130,8 @@ void BM_Cycle(benchmark::State& state, int draws, Layout layout, Order order, un
         benchmark::DoNotOptimize(tally.count(2, tally.rowCount() - 2));
     }
     if (!warnings.shown.empty() || tally.rowCount() != draws + 3 ||
-        tally.colCount() != layout.groups + 2 || !tally.count(2, draws)) {
+        tally.colCount() != layout.groups + 2 || !tally.count(2, draws) ||
+        (threads != 0 && figures && counts.size() != static_cast<std::size_t>(layout.groups))) {
         state.SkipWithError("the cycle did not give the expected table");
     }
     state.counters["per_cell"] = benchmark::Counter(
@@ -315,14 +320,17 @@ std::string runChild(const std::vector<std::string>& args) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? out : std::string();
 }
 
-int layoutIndex(const Layout& layout) { return static_cast<int>(&layout - kLayouts); }
+// The index in kLayouts that a child process is told, for a layout given by value.
+int layoutIndex(const Layout& layout) {
+    return static_cast<int>(
+        std::find_if(std::begin(kLayouts), std::end(kLayouts),
+                     [&](const Layout& l) { return l.groups == layout.groups; }) -
+        std::begin(kLayouts));
+}
 
 void BM_Cold(benchmark::State& state, std::string kind, int draws, Layout layout,
              unsigned threads) {
-    const int index =
-        static_cast<int>(std::find_if(std::begin(kLayouts), std::end(kLayouts),
-                                      [&](const Layout& l) { return l.groups == layout.groups; }) -
-                         std::begin(kLayouts));
+    const int index = layoutIndex(layout);
     for (auto _ : state) {
         const std::string out =
             runChild({kind, std::to_string(draws), std::to_string(index), std::to_string(threads)});
@@ -382,9 +390,10 @@ unsigned threadsOf(int draws, const Layout& layout) {
 }
 
 std::string layoutName(const Layout& l) { return std::string("X") + l.x + "_A" + l.a + "_B" + l.b; }
-std::string cycleName(int draws, const Layout& l, Order order, unsigned threads = 0) {
-    return "cycle/" + std::to_string(draws) + "/" + layoutName(l) +
-           (order == Order::Sequential ? "/seq" : "/int") +
+std::string cycleName(int draws, const Layout& l, Order order, unsigned threads = 0,
+                      bool figures = true) {
+    return std::string(figures ? "cycle/" : "cycle_without_figures/") + std::to_string(draws) +
+           "/" + layoutName(l) + (order == Order::Sequential ? "/seq" : "/int") +
            (threads == 0 ? std::string() : "/threads:" + std::to_string(threads));
 }
 std::string limitName(int draws, const Layout& l, unsigned threads) {
@@ -414,10 +423,12 @@ void registerAll() {
             b->MinTime(0.1);
         }
     };
-    auto cycle = [&](int draws, const Layout& layout, Order order, unsigned threads) {
-        repeated(benchmark::RegisterBenchmark(cycleName(draws, layout, order, threads).c_str(),
-                                              BM_Cycle, draws, layout, order, threads),
-                 draws);
+    auto cycle = [&](int draws, const Layout& layout, Order order, unsigned threads,
+                     bool figures = true) {
+        repeated(
+            benchmark::RegisterBenchmark(cycleName(draws, layout, order, threads, figures).c_str(),
+                                         BM_Cycle, draws, layout, order, threads, figures),
+            draws);
     };
     auto limit = [&](int draws, const Layout& layout, unsigned threads) {
         repeated(benchmark::RegisterBenchmark(limitName(draws, layout, threads).c_str(), BM_Limit,
@@ -448,6 +459,10 @@ void registerAll() {
         }
     }
     for (const int draws : kSmallDraws) cycle(draws, kWide, Order::Sequential, 1);
+    for (const Layout* layout : {&kWide, &kSixes}) {
+        cycle(kTargetDraws, *layout, Order::Sequential, 0, false);
+        cycle(kTargetDraws, *layout, Order::Sequential, 1, false);
+    }
     for (const Layout* layout : {&kWide, &kSixes}) {
         for (const unsigned threads : {threadsOf(kTargetDraws, *layout), 1u}) {
             benchmark::RegisterBenchmark(residentName(kTargetDraws, *layout, threads).c_str(),
@@ -539,6 +554,20 @@ void printSummary(const bench::SummaryReporter& reporter) {
                 "  %d x 50 groups (seq): %.3f ms on the load's %u thread%s, %.3f ms on 1: "
                 "%.2f x (never slower, <= 1.05)  %s\n",
                 draws, f->first * 1e3, threads, threads == 1 ? "" : "s", f->second * 1e3,
+                f->first / f->second, verdict(f->first <= 1.05 * f->second));
+        }
+    }
+    for (const Layout* layout : {&kWide, &kSixes}) {
+        for (const unsigned t : {0u, 1u}) {
+            const auto f =
+                reporter.both(cycleName(kTargetDraws, *layout, Order::Sequential, t),
+                              cycleName(kTargetDraws, *layout, Order::Sequential, t, false));
+            if (!f) continue;
+            const unsigned shown = t == 0 ? threadsOf(kTargetDraws, *layout) : 1;
+            std::printf(
+                "  the groups' figures counted with the load, 1,000,000 x %d (seq), %u "
+                "thread%s: %.2f ms against %.2f ms without: %.3f x (<= 1.05)  %s\n",
+                layout->groups, shown, shown == 1 ? "" : "s", f->first * 1e3, f->second * 1e3,
                 f->first / f->second, verdict(f->first <= 1.05 * f->second));
         }
     }

@@ -7,17 +7,23 @@
 // the window manager by xdotool, as a drag of the window's edge would, and timed from the
 // request to the end of the grid's first paint at the new size; a scroll by a page from
 // the Page Down key to the end of the first paint at the new place. A paint counts only
-// when it painted the grid's cells.
+// when it painted the grid's cells. The first tooltip of a group header and the first
+// context menu are timed from the event to the tooltip shown or the menu open.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QEvent>
+#include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolTip>
 #include <QWidget>
 #include <algorithm>
 #include <chrono>
@@ -39,6 +45,7 @@
 #include "main.h"
 #include "tally.h"
 #include "tallygrid.h"
+#include "tallyshape.h"
 
 extern char** environ;
 
@@ -249,6 +256,51 @@ int scrollChild(const char* folder, int rows) {
     std::_Exit(0);
 }
 
+// The first tooltip of a group's header, or the first context menu, in a window that has
+// just shown the table: prints the nanoseconds from the event to the tooltip shown (or the
+// menu open) and 1 when it showed the group's figures (the menu: its entries for them).
+int firstFiguresChild(const char* folder, int rows, const std::string& what) {
+    ChildWindow child(folder);
+    Tmain_& window = child.window;
+    window.showMaximized();
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (window.tally().rowCount() != rows && Clock::now() < deadline)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    runFor(500);
+    if (window.tally().rowCount() != rows) return 1;
+    QHeaderView* header = child.grid->horizontalHeader();
+    const int section = ravelo::shape::kFirstGroupCol - 1;  // the first group's header
+    const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                    header->height() / 2);
+    long long ns = -1;
+    bool shown = false;
+    if (what == "tooltip") {
+        QHelpEvent help(QEvent::ToolTip, at, header->viewport()->mapToGlobal(at));
+        const auto start = Clock::now();
+        QCoreApplication::sendEvent(header->viewport(), &help);
+        ns = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
+        const QString group = QString::fromStdString(
+            window.tally().cell(ravelo::shape::kFirstGroupCol, ravelo::shape::kHeaderRow));
+        shown = QToolTip::isVisible() && QToolTip::text().startsWith(group + QLatin1Char('\n'));
+    } else {
+        Clock::time_point start;
+        QTimer::singleShot(0, [&] {  // runs once the menu's own loop does, the menu open
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return;
+            ns = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
+            auto* current = menu->findChild<QAction*>(QStringLiteral("currentMissAction"));
+            shown = current && current->isEnabled();
+            menu->close();
+        });
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+        start = Clock::now();
+        QCoreApplication::sendEvent(child.grid, &menuKey);
+    }
+    std::printf("%lld %d\n", ns, shown ? 1 : 0);
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
 struct NullStore : ravelo::ParameterStore {
     void storeParameters(const ravelo::CycleInput&) override {}
 };
@@ -307,6 +359,8 @@ int main(int argc, char** argv) {
         if (mode == "startup" && argc == 5) return startupChild(argv[3], std::atoi(argv[4]));
         if (mode == "resize" && argc == 5) return resizeChild(argv[3], std::atoi(argv[4]));
         if (mode == "scroll" && argc == 5) return scrollChild(argv[3], std::atoi(argv[4]));
+        if ((mode == "tooltip" || mode == "menu") && argc == 5)
+            return firstFiguresChild(argv[3], std::atoi(argv[4]), mode);
         if (mode == "cold") return coldCycleChild(argv[3]);
         return 2;
     }
@@ -363,6 +417,22 @@ int main(int argc, char** argv) {
     };
     const Moves resizeBig = moves("resize", big), resizeSample = moves("resize", sample);
     const Moves scrollBig = moves("scroll", big), scrollSample = moves("scroll", sample);
+    // The first tooltip and the first menu, each in a fresh window: medians.
+    std::vector<double> firstTooltip, firstMenu;
+    int figuresShown = 0, figuresAsked = 0;
+    for (int i = 0; i < kStartups; ++i) {
+        for (const char* what : {"tooltip", "menu"}) {
+            long long ns = -1;
+            int shown = 0;
+            ++figuresAsked;
+            if (std::sscanf(runChild({what, big.path.string(), std::to_string(big.rows)}).c_str(),
+                            "%lld %d", &ns, &shown) == 2 &&
+                ns > 0 && shown == 1) {
+                ++figuresShown;
+                (std::strcmp(what, "tooltip") == 0 ? firstTooltip : firstMenu).push_back(ns * 1e-9);
+            }
+        }
+    }
 
     using ravelo::bench::verdict;
     const double sb = median(startBig), ss = median(startSample), cc = median(cold);
@@ -386,6 +456,13 @@ int main(int argc, char** argv) {
         "%.1f ms + start-up with the sample %.1f ms = %.1f ms: %.2f x (<= 1.1)  %s\n",
         sb * 1e3, cc * 1e3, ss * 1e3, (cc + ss) * 1e3, sb / (cc + ss),
         verdict(sb > 0 && sb <= 1.1 * (cc + ss)));
+    const double tip = median(firstTooltip), menu = median(firstMenu);
+    std::printf(
+        "  the first tooltip of a group header, 1,000,000 x 50: %.2f ms; the first context "
+        "menu %.2f ms (%d/%d showed the figures) (<= 10)  %s\n",
+        tip * 1e3, menu * 1e3, figuresShown, figuresAsked,
+        verdict(figuresShown == figuresAsked && tip > 0 && tip <= 0.010 && menu > 0 &&
+                menu <= 0.010));
     std::printf("  warning boxes at start-up with a stored rejected layout (X=123): %d (1)  %s\n",
                 boxesRejected, verdict(boxesRejected == 1));
     std::error_code ec;

@@ -53,12 +53,16 @@ CycleResult confirmCycle(Env& env, const std::filesystem::path& dataFolder, cons
         // The rows stay; what a load does besides them is done all the same.
         tally.setCurrentRow(tally.rowCount() - 1);
         result.draws = memo->draws_;
+        result.groupCounts = memo->groupCounts_;
     } else {
-        result.draws = loaddata(env, result.drawFile, input.aText, tally);
+        result.draws = loaddata(env, result.drawFile, input.aText, tally, 0, &result.groupCounts);
         result.reloaded = true;
     }
     result.finished = true;
-    if (memo) memo->remember(result.drawFile, result.stamp, input, *result.draws);
+    if (memo) {
+        memo->remember(result.drawFile, result.stamp, input, *result.draws);
+        memo->groupCounts_ = result.groupCounts;
+    }
     return result;
 }
 

@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "env.h"
+#include "groupstats.h"
 #include "layout.h"
 #include "parameters.h"
 
@@ -30,6 +32,9 @@ struct CycleResult {
     bool reloaded = false;                          // this cycle rebuilt the rows below the header
     std::optional<int> draws;  // the draws of the finished load the table now holds
     bool finished = false;     // no step raised an error
+    // Per group column, what the load counted as it wrote it (groupstats.h); empty when
+    // the figures are to be counted from the table.
+    std::vector<GroupCounts> groupCounts;
 
     // The table holds a finished load under the layout the texts name: the only table
     // the group statistics are worked out for.
@@ -83,6 +88,7 @@ private:
     FileStamp stamp_;
     CycleInput input_;
     int draws_ = 0;
+    std::vector<GroupCounts> groupCounts_;  // of the load remembered
     CycleResult last_;
 };
 

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "env.h"
 #include "errors.h"
 #include "intconv.h"
+#include "pageblock.h"
 #include "parallel.h"
 #include "tally.h"
 #include "tallyrows.h"
@@ -196,7 +198,44 @@ void countRows(const std::uint32_t* row, const std::uint32_t* masks, TallyRows::
 constexpr std::uint32_t kNeedsPool = ~std::uint32_t{0};
 
 std::uint32_t codeOrSentinel(std::string_view text) {
+    // A number of up to 9 digits without a leading zero (an issue such as "2024001") is
+    // its own code, worked out here: nearly every issue is one.
+    const std::size_t n = text.size();
+    if (n >= 1 && n <= 9 && (text[0] != '0' || n == 1)) {
+        std::uint32_t value = 0;
+        bool digits = true;
+        for (const char c : text) {
+            const std::uint32_t digit = static_cast<unsigned char>(c) - std::uint32_t{'0'};
+            digits = digits && digit <= 9;
+            value = value * 10 + digit;
+        }
+        if (digits) return value;
+    }
     return TallyRows::directCode(text).value_or(kNeedsPool);
+}
+
+// A draw line's fields as shape::lineIssue and shape::lineNumber give them, without their
+// general path when the line starts with ten ASCII bytes not followed by a continuation
+// byte, as nearly every line does: then its characters there are bytes.
+struct LineFields {
+    std::string_view issue, number;
+};
+LineFields fieldsOf(std::string_view line) {
+    constexpr std::size_t end = shape::kNumberFirst + shape::kNumberLength;
+    static_assert(shape::kIssueFirst == 0 && end == 10, "the ten bytes tested below");
+    const bool cleanEnd =
+        line.size() == end ||
+        (line.size() > end && (static_cast<unsigned char>(line[end]) & 0xC0) != 0x80);
+    if (cleanEnd) {
+        std::uint64_t word;
+        std::memcpy(&word, line.data(), 8);
+        const unsigned tail =
+            static_cast<unsigned char>(line[8]) | static_cast<unsigned char>(line[9]);
+        if ((word & 0x8080808080808080ULL) == 0 && (tail & 0x80) == 0)
+            return {line.substr(shape::kIssueFirst, shape::kIssueLength),
+                    line.substr(shape::kNumberFirst, shape::kNumberLength)};
+    }
+    return {shape::lineIssue(line), shape::lineNumber(line)};
 }
 std::optional<std::uint32_t> unlessSentinel(std::uint32_t code) {
     return code == kNeedsPool ? std::nullopt : std::optional<std::uint32_t>(code);
@@ -213,7 +252,8 @@ struct LineShare {
 // The draw file's lines, row k holding line n - k: in the shares of the text when no
 // line ends at a lone CR, which spares a view of every line; otherwise as views.
 struct DrawLines {
-    std::string text;
+    FileText file;
+    std::string_view text;
     std::optional<LineShares> shares;
     std::vector<std::string_view> views;  // only without shares
 
@@ -228,10 +268,7 @@ struct DrawLines {
             return;
         }
         int row = n - static_cast<int>(shares->first[share]);
-        eachLine(shares->cuts[share], shares->cuts[share + 1], [&](std::string_view line) {
-            put(share, row--, line);
-            return true;
-        });
+        eachLineInShare(*shares, share, [&](std::string_view line) { put(share, row--, line); });
     }
     // put(row, line) for every line, in the file's order (the newest row first).
     template <class Put>
@@ -248,7 +285,7 @@ constexpr std::uint64_t kPerLineBytes = 2 * sizeof(std::uint32_t);
 // counts column by column, the statistics row and the footer. Everything that can fail
 // (memory above all) comes before the first change of the table.
 void fillDraws(const DrawLines& lines, int a, Ttally& tally, LoadBudget& budget,
-               unsigned threadsWanted, unsigned usable) {
+               unsigned threadsWanted, unsigned usable, std::vector<GroupCounts>* counts) {
     const int n = static_cast<int>(lines.size());
     const int cols = tally.colCount();
     // Groups at or beyond the column count (after a rejected layout) store nothing and
@@ -262,15 +299,17 @@ void fillDraws(const DrawLines& lines, int a, Ttally& tally, LoadBudget& budget,
     budget.acquireTally(lines.shareCount() * sizeof(LineShare), lines.size());
     // Left unset here: the shares below set every row, each its own, so the pages are
     // first touched by the threads that fill them.
-    const std::unique_ptr<std::uint32_t[]> rowNumber(new std::uint32_t[n + 1]);
-    const std::unique_ptr<std::uint32_t[]> issueCode(new std::uint32_t[cols > 0 ? n + 1 : 1]);
+    const PageBlock perLine(2 * (static_cast<std::size_t>(n) + 1) * sizeof(std::uint32_t));
+    std::uint32_t* const rowNumber = static_cast<std::uint32_t*>(perLine.data());
+    std::uint32_t* const issueCode = rowNumber + n + 1;
     rowNumber[0] = issueCode[0] = 0;
     std::vector<LineShare> shares(lines.shareCount());
     // The lines share by share, each share a run of rows.
     runOnThreads(threads, static_cast<int>(shares.size()), [&](int i, unsigned) {
         LineShare& share = shares[i];
         lines.eachInShare(i, [&](std::size_t, int k, std::string_view line) {
-            const std::uint32_t id = NumberIds::digitId(shape::lineNumber(line));
+            const LineFields fields = fieldsOf(line);
+            const std::uint32_t id = NumberIds::digitId(fields.number);
             rowNumber[k] = id;
             if (id == NumberIds::kOther) {
                 share.otherNumbers = true;
@@ -278,7 +317,7 @@ void fillDraws(const DrawLines& lines, int a, Ttally& tally, LoadBudget& budget,
                 share.digits[id] = true;
             }
             if (cols > 0) {
-                const std::string_view issue = shape::lineIssue(line);
+                const std::string_view issue = fields.issue;
                 issueCode[k] = codeOrSentinel(issue);
                 if (issueCode[k] == kNeedsPool) {
                     ++share.pooledIssues;
@@ -366,21 +405,6 @@ void fillDraws(const DrawLines& lines, int a, Ttally& tally, LoadBudget& budget,
         if (!TallyRows::directCode(footer[c])) rows.stage(footer[c]);
     std::vector<LaneMasks> laneMasks(batches, LaneMasks(numbers.size() * kLanes, ~0u));
 
-    // From here on nothing fails.
-    rows.begin();
-    // The issue and number columns, in this order: they take the staged texts in turn.
-    auto writeDraws = [&] {
-        if (cols > 0) {
-            TallyRows::Column issues = rows.column(shape::kIssueCol);
-            for (int k = 1; k <= n; ++k) issues.putCode(k, unlessSentinel(issueCode[k]));
-        }
-        if (cols > 1) {
-            TallyRows::Column column = rows.column(shape::kNumberCol);
-            for (int k = 1; k <= n; ++k)
-                column.putCode(k, unlessSentinel(numberCode[rowNumber[k]]));
-        }
-    };
-
     // Which groups each number id hits.
     for (int g = 0; g < groups; ++g) {
         const CellText header = rows.header(shape::groupCol(g));
@@ -391,6 +415,46 @@ void fillDraws(const DrawLines& lines, int a, Ttally& tally, LoadBudget& budget,
                 masks[id * kLanes] = 0;
         }
     }
+    // The groups each number id hits, ids in turn, for counting the figures; and where
+    // each group was last hit as the rows go by (row 0 before any).
+    std::vector<std::uint32_t> hitFirst(counts ? numbers.size() + 1 : 0, 0);
+    std::vector<int> hitGroups, lastHitRow;
+    if (counts) {
+        for (std::size_t id = 0; id < numbers.size(); ++id) {
+            for (int g = 0; g < groups; ++g)
+                if (laneMasks[g / kLanes][id * kLanes + g % kLanes] == 0) hitGroups.push_back(g);
+            hitFirst[id + 1] = static_cast<std::uint32_t>(hitGroups.size());
+        }
+        counts->assign(static_cast<std::size_t>(groups), GroupCounts());
+        lastHitRow.assign(static_cast<std::size_t>(groups), 0);
+    }
+    // Each group's figures in one pass over the rows, hit by hit: a run of misses ends
+    // at the row before a hit, or at the newest row when it is still going.
+    auto countFigures = [&] {
+        const int recentFrom = shape::firstRecentRow(n);
+        auto endRun = [&](GroupCounts& c, int run, int end) {
+            if (run > 0 && run >= c.longestMiss) {  // >= keeps the newest of equal runs
+                c.longestMiss = run;
+                c.longestMissEnd = end;
+            }
+        };
+        for (int k = shape::kFirstDrawRow; k <= n; ++k) {
+            const std::uint32_t id = rowNumber[k];
+            for (std::uint32_t i = hitFirst[id]; i < hitFirst[id + 1]; ++i) {
+                const int g = hitGroups[i];
+                GroupCounts& c = (*counts)[g];
+                endRun(c, k - lastHitRow[g] - 1, k - 1);
+                lastHitRow[g] = k;
+                ++c.hits;
+                c.recentHits += k >= recentFrom;
+            }
+        }
+        for (int g = 0; g < groups; ++g) {
+            GroupCounts& c = (*counts)[g];
+            c.currentMiss = n - lastHitRow[g];
+            endRun(c, c.currentMiss, n);
+        }
+    };
     // Rows are cut into bands as well when there are fewer batches than threads; each
     // band starts from the counts its first row continues, known from the band before:
     // the rows since the last hit in it, or since the hit the band before that knew of
@@ -420,9 +484,31 @@ void fillDraws(const DrawLines& lines, int a, Ttally& tally, LoadBudget& budget,
             }
         }
     }
+    // From here on nothing fails.
+    rows.begin();
+    // The issue and number columns, in this order: they take the staged texts in turn.
+    auto writeDraws = [&] {
+        if (cols > 0) {
+            TallyRows::Column issues = rows.column(shape::kIssueCol);
+            for (int k = 1; k <= n; ++k) issues.putCode(k, unlessSentinel(issueCode[k]));
+        }
+        if (cols > 1) {
+            TallyRows::Column column = rows.column(shape::kNumberCol);
+            for (int k = 1; k <= n; ++k)
+                column.putCode(k, unlessSentinel(numberCode[rowNumber[k]]));
+        }
+    };
+
     // One task per batch and band, each writing only counts, which need nothing shared;
-    // task 0 is the issue and number columns and the columns beyond the groups.
-    runOnThreads(threads, 1 + batches * bands, [&](int task, unsigned) {
+    // task 0 is the issue and number columns and the columns beyond the groups, task 1
+    // the figures when asked for.
+    const int figureTasks = counts ? 1 : 0;
+    runOnThreads(threads, 1 + figureTasks + batches * bands, [&](int task, unsigned) {
+        if (task == 1 && counts) {
+            countFigures();
+            return;
+        }
+        if (task > 0) task -= figureTasks;
         if (task == 0) {
             writeDraws();
             for (int c = shape::groupCol(groups); c < cols; ++c) {
@@ -439,7 +525,7 @@ void fillDraws(const DrawLines& lines, int a, Ttally& tally, LoadBudget& budget,
             columns[j] = rows.column(shape::groupCol(batch * kLanes + j));
         std::uint32_t* const counts =
             startCounts.data() + (static_cast<std::size_t>(batch) * bands + b) * kLanes;
-        countRows(rowNumber.get(), laneMasks[batch].data(), columns, width, bandStart[b],
+        countRows(rowNumber, laneMasks[batch].data(), columns, width, bandStart[b],
                   bandStart[b + 1], counts);
     });
     // Each group's hits among the newest draws, in the statistics row.
@@ -481,12 +567,14 @@ std::filesystem::path drawFilePath(const std::filesystem::path& dataFolder,
 }
 
 int loaddata(Env& env, const std::filesystem::path& drawFile, const std::string& aText,
-             Ttally& tally, unsigned threads) {
+             Ttally& tally, unsigned threads, std::vector<GroupCounts>* counts) {
+    if (counts) counts->clear();
     try {
         LoadBudget budget(drawFile, env.availableMemory());
         const unsigned usable = threads == 0 ? env.usableProcessors() : threads;
         DrawLines file;
-        file.text = readText(env, drawFile, &budget);
+        file.file = readFileText(env, drawFile, &budget);
+        file.text = file.file.view();
         const unsigned cutters = std::min(usable, kMaxThreads);
         file.shares = cutLineShares(file.text, cutters);
         if (!file.shares) file.views = splitLines(file.text, &budget, cutters);
@@ -498,7 +586,7 @@ int loaddata(Env& env, const std::filesystem::path& drawFile, const std::string&
         const std::optional<int> a = count == 0 ? std::nullopt : tryStrToInt(aText);
         if (a) {
             TallyUpdate update(tally);
-            fillDraws(file, *a, tally, budget, threads, usable);
+            fillDraws(file, *a, tally, budget, threads, usable, counts);
             tally.setCurrentRow(tally.rowCount() - 1);
             return static_cast<int>(count);
         }

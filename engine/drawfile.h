@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "groupstats.h"
 #include "tallyshape.h"
 
 namespace ravelo {
@@ -41,8 +43,11 @@ std::filesystem::path drawFilePath(const std::filesystem::path& dataFolder,
 // for a small table); the table is the same for any count.
 //
 // Returns the number of draws loaded, N.
+//
+// With `counts`, the load also counts each group column's figures as it writes it
+// (GroupCounts, one per group of A), or leaves it empty when it writes no groups.
 int loaddata(Env& env, const std::filesystem::path& drawFile, const std::string& aText,
-             Ttally& tally, unsigned threads = 0);
+             Ttally& tally, unsigned threads = 0, std::vector<GroupCounts>* counts = nullptr);
 
 // The threads a load of `draws` draws into `groups` group columns uses when it may run
 // on `usable` processors (loaddata's `threads` 0).

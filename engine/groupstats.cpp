@@ -50,33 +50,56 @@ std::vector<int> missCounts(const Ttally& tally, int column, int draws) {
 
 namespace {
 
-GroupStats countColumn(const Ttally& tally, int c, int n) {
-    GroupStats s;
-    s.column = c;
-    s.numbers = tally.cell(c, shape::kHeaderRow);
-    s.draws = n;
-    // A × B = X, so B ÷ X is 1 ÷ A.
-    s.expectedHits = double(n) / shape::groupsIn(tally.colCount());
+GroupCounts countColumn(const Ttally& tally, int c, int n) {
+    GroupCounts counts;
     const int recentFrom = shape::firstRecentRow(n);
     int misses = 0;
     tally.forEachCount(c, shape::kFirstDrawRow, shape::lastDrawRow(n) + 1,
                        [&](int k, std::uint32_t count) {
                            misses = missAt(count, misses);
                            if (misses == 0) {
-                               ++s.hits;
-                               s.recentHits += k >= recentFrom;
-                           } else if (misses >= s.longestMiss) {
+                               ++counts.hits;
+                               counts.recentHits += k >= recentFrom;
+                           } else if (misses >= counts.longestMiss) {
                                // >= keeps the newest of equally long runs.
-                               s.longestMiss = misses;
-                               s.longestMissEnd = k;
+                               counts.longestMiss = misses;
+                               counts.longestMissEnd = k;
                            }
                        });
-    s.currentMiss = misses;
-    s.longestMissRunning = s.longestMissEnd == shape::lastDrawRow(n) && misses > 0;
+    counts.currentMiss = misses;
+    return counts;
+}
+
+GroupStats statsOf(const Ttally& tally, int c, int n, const GroupCounts& counts) {
+    GroupStats s;
+    s.column = c;
+    s.numbers = tally.cell(c, shape::kHeaderRow);
+    s.draws = n;
+    // A × B = X, so B ÷ X is 1 ÷ A.
+    s.expectedHits = double(n) / shape::groupsIn(tally.colCount());
+    s.hits = counts.hits;
+    s.recentHits = counts.recentHits;
+    s.currentMiss = counts.currentMiss;
+    s.longestMiss = counts.longestMiss;
+    s.longestMissEnd = counts.longestMissEnd;
+    s.longestMissRunning = s.longestMissEnd == shape::lastDrawRow(n) && s.currentMiss > 0;
     if (s.longestMissEnd > 0)
         s.longestMissEndIssue = tally.cell(shape::kIssueCol, s.longestMissEnd);
     if (s.hits > 0) s.averageMiss = double(n - s.hits - s.currentMiss) / s.hits;
     return s;
+}
+
+// The load counted every group as it wrote the columns.
+bool loadCounted(const Ttally& tally, const CycleResult& last) {
+    return last.groupCounts.size() == static_cast<std::size_t>(shape::groupsIn(tally.colCount()));
+}
+
+// The group in table column c, from the counts of the load when it made them.
+GroupStats statsAt(const Ttally& tally, const CycleResult& last, int c) {
+    const int n = *last.draws;
+    if (loadCounted(tally, last))
+        return statsOf(tally, c, n, last.groupCounts[static_cast<std::size_t>(shape::groupOf(c))]);
+    return statsOf(tally, c, n, countColumn(tally, c, n));
 }
 
 }  // namespace
@@ -85,14 +108,17 @@ std::vector<GroupStats> groupStats(const Ttally& tally, const CycleResult& last,
     if (!last.hasFigures()) return {};
     const int n = *last.draws;
     std::vector<GroupStats> all(static_cast<std::size_t>(shape::groupsIn(tally.colCount())));
-    // Below this many cells a thread costs more than it saves.
+    // Below this many cells a thread costs more than it saves; counts from the load need
+    // no pass over the cells at all.
     constexpr long long kCellsPerThread = 1000000;
     const long long cells = static_cast<long long>(n) * static_cast<long long>(all.size());
-    threads = static_cast<unsigned>(std::clamp<long long>(
-        std::min<long long>(threads, cells / kCellsPerThread), 1, kMaxThreads));
+    threads = loadCounted(tally, last)
+                  ? 1
+                  : static_cast<unsigned>(std::clamp<long long>(
+                        std::min<long long>(threads, cells / kCellsPerThread), 1, kMaxThreads));
     // Each task writes its own element; the table is only read.
     runOnThreads(threads, static_cast<int>(all.size()), [&](int group, unsigned) {
-        all[group] = countColumn(tally, shape::groupCol(group), n);
+        all[group] = statsAt(tally, last, shape::groupCol(group));
     });
     return all;
 }
@@ -100,7 +126,7 @@ std::vector<GroupStats> groupStats(const Ttally& tally, const CycleResult& last,
 std::optional<GroupStats> groupStatsAt(const Ttally& tally, const CycleResult& last, int column) {
     if (!last.hasFigures() || !shape::isGroupCol(column) || column >= tally.colCount())
         return std::nullopt;
-    return countColumn(tally, column, *last.draws);
+    return statsAt(tally, last, column);
 }
 
 }  // namespace ravelo

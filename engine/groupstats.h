@@ -35,6 +35,16 @@ namespace ravelo {
 class Ttally;
 struct CycleResult;
 
+// What a load counts of a group column as it writes it, each as defined above; the rest
+// of a group's figures follow from these and the table.
+struct GroupCounts {
+    int hits = 0;
+    int currentMiss = 0;
+    int longestMiss = 0;
+    int longestMissEnd = 0;
+    int recentHits = 0;
+};
+
 struct GroupStats {
     int column = 0;       // the group's table column, 2 and up
     std::string numbers;  // its header text, such as "01.02"
@@ -51,8 +61,9 @@ struct GroupStats {
 };
 
 // Every group of the table in column order, or none (see above), `last` being the
-// result of the cycle that last ran over the table. Linear in the draws; the columns are
-// counted on up to `threads` threads (at most 8), with the same figures for any count.
+// result of the cycle that last ran over the table. From the counts its load made when
+// it carries them; otherwise counted from the table, linear in the draws, the columns on
+// up to `threads` threads (at most 8), with the same figures for any count.
 std::vector<GroupStats> groupStats(const Ttally& tally, const CycleResult& last,
                                    unsigned threads = 1);
 // The one group in this table column, or none.

@@ -7,6 +7,7 @@
 // Windows); messages name them as UTF-8.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -59,6 +60,16 @@ public:
     // file that grows meanwhile cannot make the read grow.
     // Throws FileOpenError "Cannot open file \"<path>\". <reason>".
     virtual FileBytes readFile(const std::filesystem::path& path) = 0;
+    // As readFile, into `buffer` with room for `room` bytes: how many were read, or
+    // nothing when the file held more than that at open. For a read into memory the
+    // caller chose; here through readFile and a copy, which systems spare.
+    virtual std::optional<std::size_t> readFileInto(const std::filesystem::path& path, char* buffer,
+                                                    std::size_t room) {
+        const std::string bytes = readFile(path).bytes;
+        if (bytes.size() > room) return std::nullopt;
+        std::copy(bytes.begin(), bytes.end(), buffer);
+        return bytes.size();
+    }
 
     // Creates an empty file exclusively; a file that exists, or appears meanwhile, is
     // kept as it is (that is success). Throws FileCreateError

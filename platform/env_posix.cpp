@@ -285,39 +285,59 @@ bool linkUnnamed(int fd, const fs::path& temp) {
     return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
+// A regular file opened for reading, with what fstat said of it at open.
+Fd openRegular(const fs::path& path, struct stat& st) {
+    // O_NONBLOCK: opening a FIFO must not wait for a writer; O_NOCTTY: a terminal named
+    // here must not become ours.
+    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd) {
+        // A socket cannot be opened at all; say what it is rather than ENXIO's words.
+        if (errno == ENXIO) throwNotRegular(path);
+        throwOpenError(path, std::strerror(errno));
+    }
+    if (::fstat(fd.get(), &st) != 0) throwOpenError(path, std::strerror(errno));
+    if (S_ISDIR(st.st_mode)) throwOpenError(path, std::strerror(EISDIR));
+    if (!S_ISREG(st.st_mode)) throwNotRegular(path);
+    return fd;
+}
+
+// Up to `size` bytes into buffer; fewer when the file ends sooner.
+std::size_t readUpTo(int fd, const fs::path& path, char* buffer, std::size_t size) {
+    std::size_t used = 0;
+    while (used < size) {
+        const ssize_t got = ::read(fd, buffer + used, size - used);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            throwOpenError(path, std::strerror(errno));
+        }
+        used += static_cast<std::size_t>(got);
+    }
+    return used;
+}
+
 class PosixEnv : public Env {
 public:
     FileBytes readFile(const fs::path& path) override {
-        // O_NONBLOCK: opening a FIFO must not wait for a writer; O_NOCTTY: a terminal
-        // named here must not become ours.
-        Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-        if (!fd) {
-            // A socket cannot be opened at all; say what it is rather than ENXIO's words.
-            if (errno == ENXIO) throwNotRegular(path);
-            throwOpenError(path, std::strerror(errno));
-        }
         struct stat st {};
-        if (::fstat(fd.get(), &st) != 0) throwOpenError(path, std::strerror(errno));
-        if (S_ISDIR(st.st_mode)) throwOpenError(path, std::strerror(EISDIR));
-        if (!S_ISREG(st.st_mode)) throwNotRegular(path);
+        const Fd fd = openRegular(path, st);
 
         FileBytes result;
         result.stamp = stampOf(st);
         // Only what the file held at open: one that grows meanwhile ends here, one that
         // shrinks ends sooner.
         result.bytes.resize(static_cast<std::size_t>(result.stamp.size));
-        std::size_t used = 0;
-        while (used < result.bytes.size()) {
-            const ssize_t got = ::read(fd.get(), &result.bytes[used], result.bytes.size() - used);
-            if (got == 0) break;
-            if (got < 0) {
-                if (errno == EINTR) continue;
-                throwOpenError(path, std::strerror(errno));
-            }
-            used += static_cast<std::size_t>(got);
-        }
-        result.bytes.resize(used);
+        result.bytes.resize(readUpTo(fd.get(), path, result.bytes.data(), result.bytes.size()));
         return result;
+    }
+
+    std::optional<std::size_t> readFileInto(const fs::path& path, char* buffer,
+                                            std::size_t room) override {
+        struct stat st {};
+        const Fd fd = openRegular(path, st);
+        const std::uint64_t size = stampOf(st).size;
+        if (size > room) return std::nullopt;
+        return readUpTo(fd.get(), path, buffer, static_cast<std::size_t>(size));
     }
 
     void createIfMissing(const fs::path& path) override {

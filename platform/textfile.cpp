@@ -212,10 +212,8 @@ std::optional<std::vector<std::string_view>> splitInShares(std::string_view text
     const unsigned used = static_cast<unsigned>(shares->cuts.size() - 1);
     runOnThreads(used, static_cast<int>(used), [&](int i, unsigned) {
         std::size_t at = shares->first[i];
-        eachLine(shares->cuts[i], shares->cuts[i + 1], [&](std::string_view line) {
-            lines[at++] = line;
-            return true;
-        });
+        eachLineInShare(*shares, static_cast<std::size_t>(i),
+                        [&](std::string_view line) { lines[at++] = line; });
     });
     return lines;
 }
@@ -245,11 +243,18 @@ std::optional<LineShares> cutLineShares(std::string_view text, unsigned parts) {
     runOnThreads(parts, static_cast<int>(parts), [&](int i, unsigned) {
         const char* const p = shares.cuts[i];
         const std::size_t n = static_cast<std::size_t>(shares.cuts[i + 1] - p);
+        // Byte sums in short blocks, which the compiler keeps in vector registers.
         std::size_t lfs = 0, lones = 0;
-        for (std::size_t k = 0; k + 1 < n; ++k) {
-            lfs += p[k] == '\n';
-            lones +=
-                static_cast<std::size_t>(p[k] == '\r') & static_cast<std::size_t>(p[k + 1] != '\n');
+        constexpr std::size_t kBlock = 255;
+        for (std::size_t from = 0; from + 1 < n; from += kBlock) {
+            const std::size_t to = std::min(from + kBlock, n - 1);
+            unsigned char blockLfs = 0, blockLones = 0;
+            for (std::size_t k = from; k < to; ++k) {
+                blockLfs += p[k] == '\n';
+                blockLones += (p[k] == '\r') & (p[k + 1] != '\n');
+            }
+            lfs += blockLfs;
+            lones += blockLones;
         }
         if (n > 0) {
             lfs += p[n - 1] == '\n';
@@ -327,6 +332,47 @@ std::string readBytes(Env& env, const std::filesystem::path& path, MemoryLedger*
 TextLines readTextLines(Env& env, const std::filesystem::path& path, MemoryLedger* ledger,
                         unsigned threads) {
     return decodeTextLines(readBytes(env, path, ledger), ledger, threads);
+}
+
+// The view of a decoded text, which must survive moving the FileText: a short string kept
+// inside the object would move with it, so the text is made to live on the heap.
+FileText keepingTheView(FileText&& file) {
+    if (file.decoded_.capacity() < 64) file.decoded_.reserve(64);
+    file.view_ = file.decoded_;
+    return std::move(file);
+}
+
+FileText readFileText(Env& env, const std::filesystem::path& path, MemoryLedger* ledger) {
+    FileText file;
+    const FileStamp stamp = env.stamp(path);
+    const std::uint64_t expected = stamp.regular ? stamp.size : 0;
+    acquire(ledger, expected, Use::FileBytes);
+    file.block_ = std::make_unique<PageBlock>(static_cast<std::size_t>(expected));
+    char* const data = static_cast<char*>(file.block_->data());
+    const std::optional<std::size_t> got =
+        env.readFileInto(path, data, static_cast<std::size_t>(expected));
+    if (!got) {  // it grew since it was sized: as readText reads it
+        file.block_.reset();
+        release(ledger, expected);
+        file.decoded_ = readText(env, path, ledger);
+        return keepingTheView(std::move(file));
+    }
+    const std::string_view raw(data, *got);
+    const bool utf16 = startsWith(raw, "\xFF\xFE") || startsWith(raw, "\xFE\xFF");
+    const std::string_view body = startsWith(raw, "\xEF\xBB\xBF") ? raw.substr(3) : raw;
+    if (!utf16 && validPrefix(reinterpret_cast<const unsigned char*>(body.data()), body.size()) ==
+                      body.size()) {
+        file.view_ = body;
+        return file;
+    }
+    // Decoded as readText decodes, from a copy of the bytes.
+    acquire(ledger, raw.size(), Use::DecodedText);
+    std::string bytes(raw);
+    file.block_.reset();
+    release(ledger, expected);
+    decodeInPlace(bytes, ledger);
+    file.decoded_ = std::move(bytes);
+    return keepingTheView(std::move(file));
 }
 
 std::string readText(Env& env, const std::filesystem::path& path, MemoryLedger* ledger) {

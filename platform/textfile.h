@@ -11,10 +11,13 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "pageblock.h"
 
 namespace ravelo {
 
@@ -50,6 +53,22 @@ TextLines readTextLines(Env& env, const std::filesystem::path& path, MemoryLedge
 
 // The file's text as readTextLines reads and decodes it, not cut into lines.
 std::string readText(Env& env, const std::filesystem::path& path, MemoryLedger* ledger = nullptr);
+
+// The same text, read into fresh pages (PageBlock) and used there when the file is plain
+// UTF-8, as nearly every draw file is: a large read then takes neither a string's zero
+// fill nor a fault every 4 KB. Move-only; the text stays where it is when moved.
+class FileText {
+public:
+    std::string_view view() const { return view_; }
+
+private:
+    friend FileText readFileText(Env&, const std::filesystem::path&, MemoryLedger*);
+    friend FileText keepingTheView(FileText&& file);
+    std::unique_ptr<PageBlock> block_;
+    std::string decoded_;  // when it had to be decoded
+    std::string_view view_;
+};
+FileText readFileText(Env& env, const std::filesystem::path& path, MemoryLedger* ledger = nullptr);
 
 // The decoding and splitting alone, for bytes already in memory.
 TextLines decodeTextLines(std::string bytes, MemoryLedger* ledger = nullptr, unsigned threads = 1);
@@ -101,6 +120,20 @@ bool eachLine(const char* p, const char* const end, const Put& put) {
 
 // Whether the bytes are well-formed UTF-8, by the same rules the decoding uses.
 bool isValidUtf8(std::string_view bytes);
+
+// Hands each line of share i to put(line), in order. A share has no lone CR, so each
+// line ends at an LF, a CR before it being the break's: one search a line.
+template <class Put>
+void eachLineInShare(const LineShares& shares, std::size_t i, const Put& put) {
+    const char* p = shares.cuts[i];
+    const char* const end = shares.cuts[i + 1];
+    while (p < end) {
+        const char* const lf = lines_detail::findEnd(p, end, '\n');
+        const char* const stop = lf > p && lf[-1] == '\r' ? lf - 1 : lf;
+        put(std::string_view(p, static_cast<std::size_t>(stop - p)));
+        p = lf + 1;
+    }
+}
 
 // The first `count` characters (code points) of UTF-8 text starting at character
 // `first` (counted from 0); shorter or empty when the text ends sooner.

@@ -258,6 +258,41 @@ TEST_P(RandomGroupStats, matchARecountFromTheDraws) {
     }
 }
 
+// The figures the load counts as it writes the columns are those counted from the
+// table afterwards, and a cycle that keeps the rows keeps them.
+TEST_P(RandomGroupStats, countedByTheLoad_asFromTheTable) {
+    const auto [x, a, order] = GetParam();
+    std::mt19937 random(x * 17 + a);
+    std::vector<std::string> numbers;
+    for (int k = 0; k < 900; ++k) {
+        const int top = (k / 150) % 2 ? 2 : x;
+        numbers.push_back(numberLabel(std::uniform_int_distribution<int>(1, top)(random)));
+    }
+    const CycleInput in = {std::to_string(x), std::to_string(a), std::to_string(x / a), order};
+    cycle(in, drawLines(numbers));
+    ASSERT_EQ(last().groupCounts.size(), static_cast<std::size_t>(a)) << "the load counted";
+    CycleResult fromTable = last();
+    fromTable.groupCounts.clear();
+    const std::vector<GroupStats> counted = stats(), recounted = groupStats(tally, fromTable);
+    ASSERT_EQ(counted.size(), recounted.size());
+    for (std::size_t g = 0; g < counted.size(); ++g) {
+        SCOPED_TRACE(g);
+        EXPECT_EQ(counted[g].hits, recounted[g].hits);
+        EXPECT_EQ(counted[g].currentMiss, recounted[g].currentMiss);
+        EXPECT_EQ(counted[g].longestMiss, recounted[g].longestMiss);
+        EXPECT_EQ(counted[g].longestMissEnd, recounted[g].longestMissEnd);
+        EXPECT_EQ(counted[g].longestMissRunning, recounted[g].longestMissRunning);
+        EXPECT_EQ(counted[g].averageMiss, recounted[g].averageMiss);
+        EXPECT_EQ(counted[g].recentHits, recounted[g].recentHits);
+    }
+    // A clock long after the file's last change, so that its stamp is trusted.
+    LoadMemo settled([] { return std::int64_t{1} << 62; });
+    confirmCycle(systemEnv(), dir.path(), in, tally, warnings, store, &settled);
+    confirmCycle(systemEnv(), dir.path(), in, tally, warnings, store, &settled);
+    ASSERT_FALSE(settled.last().reloaded);
+    EXPECT_EQ(settled.last().groupCounts.size(), static_cast<std::size_t>(a));
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, RandomGroupStats,
                          ::testing::Values(std::make_tuple(10, 5, Order::Sequential),
                                            std::make_tuple(36, 6, Order::Interval),

@@ -11,6 +11,7 @@
 #include "codec.h"
 #include "env.h"
 #include "errors.h"
+#include "fakeenv.h"
 #include "systemtext.h"
 #include "tempdir.h"
 
@@ -202,6 +203,37 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 // The eight-bytes-at-a-time check must notice a high byte wherever it sits.
+// Read from a file into fresh pages, the same text: by the system's own read into them,
+// by an Env that reads a string and copies it, and by one that sized the file short,
+// as when it grows between its stamp and the read.
+class SizedShort : public testing::FakeEnv {
+public:
+    FileStamp stamp(const std::filesystem::path& path) override {
+        FileStamp s = FakeEnv::stamp(path);
+        if (s.size > 0) --s.size;
+        return s;
+    }
+};
+
+TEST_P(DecodeTest, readFromAFile_givesTheSameText) {
+    const DecodeCase& c = GetParam();
+    if (c.fourByteGb18030 && !testing::systemHasGb18030()) {
+        GTEST_SKIP() << "the system has GBK but not GB18030's four-byte sequences";
+    }
+    TempDir dir;
+    dir.write("f.dat", c.bytes);
+    testing::FakeEnv copying;
+    SizedShort shortSized;
+    Env* const envs[] = {&systemEnv(), &copying, &shortSized};
+    for (Env* env : envs) {
+        FileText read = readFileText(*env, dir / "f.dat");
+        const FileText moved = std::move(read);
+        EXPECT_EQ(std::string(moved.view()), c.text) << (env == &copying      ? "copied"
+                                                         : env == &shortSized ? "sized short"
+                                                                              : "system");
+    }
+}
+
 TEST(Decode, badByteAtAnyOffset_isReplacedThere) {
     for (std::size_t offset = 0; offset < 24; ++offset) {
         const std::string before(offset, 'a');
