@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -163,69 +164,78 @@ void xdotoolResize(WId id, int width, int height) {
     }
 }
 
-// Resizes by the window manager: prints the median nanoseconds from the request to the
-// end of the grid's first paint at the new size, and how many resizes got there.
+// Times a run of requests, each from the request to the end of the grid's first paint
+// that painted cells once `arrived` holds; prints the median nanoseconds, how many got
+// there and the cells the last such paint painted.
+class RepaintTimer {
+public:
+    RepaintTimer(TallyGrid* grid, std::function<bool()> arrived)
+        : cells_(grid), watch_(grid->viewport(), [this, arrived = std::move(arrived)] {
+              const long painted = std::exchange(cells_.cells, 0);
+              if (waiting_ && painted > 0 && arrived()) {
+                  done_ = Clock::now();
+                  waiting_ = false;
+                  lastCells_ = painted;
+              }
+          }) {}
+
+    void run(int count, int pauseMs, const std::function<void(int)>& request) {
+        std::vector<double> times;
+        int reached = 0;
+        for (int i = 0; i < count; ++i) {
+            waiting_ = true;
+            const auto start = Clock::now();
+            request(i);
+            const auto deadline = start + std::chrono::seconds(10);
+            while (waiting_ && Clock::now() < deadline)
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+            if (!waiting_) {
+                ++reached;
+                times.push_back(std::chrono::duration<double>(done_ - start).count());
+            }
+            waiting_ = false;
+            runFor(pauseMs);
+        }
+        std::printf("%lld %d %ld\n", static_cast<long long>(median(times) * 1e9), reached,
+                    lastCells_);
+        std::fflush(stdout);
+    }
+
+private:
+    ravelo::bench::CellCount cells_;
+    PaintWatch watch_;
+    bool waiting_ = false;
+    Clock::time_point done_{};
+    long lastCells_ = 0;
+};
+
+// Resizes by the window manager, timed to the grid's first paint at the new size.
 int resizeChild(const char* folder, int rows) {
     ChildWindow child(folder);
     Tmain_& window = child.window;
     QSize target;
-    Clock::time_point done{};
-    bool waiting = false;
-    long lastCells = 0;
-    ravelo::bench::CellCount cells(child.grid);
-    PaintWatch watch(child.grid->viewport(), [&] {
-        const long painted = std::exchange(cells.cells, 0);
-        if (waiting && painted > 0 && window.size() == target &&
-            window.tally().width() == target.width() && window.tally().rowCount() == rows) {
-            done = Clock::now();
-            waiting = false;
-            lastCells = painted;
-        }
+    RepaintTimer timer(child.grid, [&] {
+        return window.size() == target && window.tally().width() == target.width() &&
+               window.tally().rowCount() == rows;
     });
     window.resize(1000, 700);
     window.show();
     runFor(2500);
-    std::vector<double> times;
-    int reached = 0;
-    for (int i = 0; i < kResizes; ++i) {
+    timer.run(kResizes, 300, [&](int i) {
         target = i % 2 == 0 ? QSize(1300, 850) : QSize(1100, 760);
-        waiting = true;
-        const auto start = Clock::now();
         xdotoolResize(window.winId(), target.width(), target.height());
-        const auto deadline = start + std::chrono::seconds(10);
-        while (waiting && Clock::now() < deadline)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-        if (!waiting) {
-            ++reached;
-            times.push_back(std::chrono::duration<double>(done - start).count());
-        }
-        waiting = false;
-        runFor(300);
-    }
-    std::printf("%lld %d %ld\n", static_cast<long long>(median(times) * 1e9), reached, lastCells);
-    std::fflush(stdout);
+    });
     std::_Exit(0);
 }
 
-// Scrolling by a page, as the Page Down key does: prints the median nanoseconds from the
-// key to the end of the grid's first paint at the new place, how many got there, and the
-// cells the last of those paints painted.
+// Scrolling by a page, as the Page Down key does, timed to the grid's first paint at the
+// new place.
 int scrollChild(const char* folder, int rows) {
     ChildWindow child(folder);
     Tmain_& window = child.window;
-    Clock::time_point done{};
-    bool waiting = false;
-    long lastCells = 0;
     int from = 0;
-    ravelo::bench::CellCount cells(child.grid);
-    PaintWatch watch(child.grid->viewport(), [&] {
-        const long painted = std::exchange(cells.cells, 0);
-        if (waiting && painted > 0 && child.grid->verticalScrollBar()->value() != from) {
-            done = Clock::now();
-            waiting = false;
-            lastCells = painted;
-        }
-    });
+    RepaintTimer timer(child.grid,
+                       [&] { return child.grid->verticalScrollBar()->value() != from; });
     window.resize(1300, 850);
     window.show();
     runFor(2500);
@@ -233,26 +243,11 @@ int scrollChild(const char* folder, int rows) {
     child.grid->setFocus();
     child.grid->setCurrentIndex(child.grid->model()->index(0, 1));  // from the top
     runFor(300);
-    std::vector<double> times;
-    int reached = 0;
-    for (int i = 0; i < kScrolls; ++i) {
+    timer.run(kScrolls, 100, [&](int) {
         from = child.grid->verticalScrollBar()->value();
-        waiting = true;
-        const auto start = Clock::now();
         QKeyEvent press(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
         QCoreApplication::sendEvent(child.grid, &press);
-        const auto deadline = start + std::chrono::seconds(10);
-        while (waiting && Clock::now() < deadline)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-        if (!waiting) {
-            ++reached;
-            times.push_back(std::chrono::duration<double>(done - start).count());
-        }
-        waiting = false;
-        runFor(100);
-    }
-    std::printf("%lld %d %ld\n", static_cast<long long>(median(times) * 1e9), reached, lastCells);
-    std::fflush(stdout);
+    });
     std::_Exit(0);
 }
 
