@@ -1,6 +1,7 @@
 #include "drawentry.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 #include "drawtext.h"
@@ -14,8 +15,6 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
 constexpr unsigned kMaxThreads = 8;
-// Below this many lines a share, more threads would cost more than they save.
-constexpr std::size_t kShareLines = 1 << 17;
 
 bool startsWith(std::string_view s, std::string_view prefix) {
     return s.substr(0, prefix.size()) == prefix;
@@ -77,24 +76,48 @@ std::unordered_map<std::string, FoundIssue> findIssues(const DrawFileImage& file
     std::sort(wanted.begin(), wanted.end());
     wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
     const std::string_view lowest = wanted.front(), highest = wanted.back();
-    const std::vector<std::string_view>& lines = file.lines();
-    const unsigned parts = static_cast<unsigned>(
-        std::clamp<std::size_t>(lines.size() / kShareLines, 1, file.threads()));
-    std::vector<std::vector<std::size_t>> hits(parts);  // each share's lines, in order
-    runOnThreads(parts, static_cast<int>(parts), [&](int part, unsigned) {
-        const std::size_t from = lines.size() * part / parts;
-        const std::size_t to = lines.size() * (part + 1) / parts;
-        for (std::size_t i = from; i < to; ++i) {
-            if (lines[i].size() < shape::kIssueLength) continue;
-            const std::string_view issue = lines[i].substr(0, shape::kIssueLength);
-            if (issue < lowest || issue > highest) continue;
-            if (std::binary_search(wanted.begin(), wanted.end(), issue)) hits[part].push_back(i);
+    // The lines of each share that hold a wanted issue, with their index.
+    using Hits = std::vector<std::pair<std::size_t, std::string_view>>;
+    auto test = [&](std::string_view line, std::size_t index, Hits& hits) {
+        if (line.size() < shape::kIssueLength) return;
+        const std::string_view issue = line.substr(0, shape::kIssueLength);
+        if (issue >= lowest && issue <= highest &&
+            std::binary_search(wanted.begin(), wanted.end(), issue))
+            hits.emplace_back(index, line);
+    };
+    auto look = [&](const char* from, const char* to, std::size_t index, Hits& hits) {
+        eachLine(from, to, [&](std::string_view line) {
+            test(line, index++, hits);
+            return true;
+        });
+    };
+    // A share has no lone CR: its lines end at LFs, a CR before one being part of it.
+    auto lookByLf = [&](const char* from, const char* to, std::size_t index, Hits& hits) {
+        while (from < to) {
+            const void* lf = std::memchr(from, '\n', static_cast<std::size_t>(to - from));
+            const char* end = lf ? static_cast<const char*>(lf) : to;
+            const char* stop = end > from && end[-1] == '\r' ? end - 1 : end;
+            test(std::string_view(from, static_cast<std::size_t>(stop - from)), index++, hits);
+            from = end + 1;
         }
-    });
-    for (const std::vector<std::size_t>& share : hits) {
-        for (const std::size_t i : share) {
-            found.try_emplace(std::string(lines[i].substr(0, shape::kIssueLength)),
-                              FoundIssue{i + 1, std::string(shape::lineNumber(lines[i]))});
+    };
+    const std::string_view text = file.text();
+    std::vector<Hits> hits(1);
+    std::optional<LineShares> shares;
+    if (file.threads() > 1) shares = cutLineShares(text, file.threads());
+    if (shares && shares->cuts.size() > 2) {
+        const unsigned parts = static_cast<unsigned>(shares->cuts.size() - 1);
+        hits.resize(parts);
+        runOnThreads(parts, static_cast<int>(parts), [&](int i, unsigned) {
+            lookByLf(shares->cuts[i], shares->cuts[i + 1], shares->first[i], hits[i]);
+        });
+    } else {
+        look(text.data(), text.data() + text.size(), 0, hits[0]);
+    }
+    for (const Hits& share : hits) {
+        for (const auto& [index, line] : share) {
+            found.try_emplace(std::string(line.substr(0, shape::kIssueLength)),
+                              FoundIssue{index + 1, std::string(shape::lineNumber(line))});
         }
     }
     return found;
@@ -102,8 +125,7 @@ std::unordered_map<std::string, FoundIssue> findIssues(const DrawFileImage& file
 
 // The newest issue when it is plain digits: what a new draw must be newer than.
 std::optional<std::string_view> newestPlainIssue(const DrawFileImage& file) {
-    if (file.lines().empty()) return std::nullopt;
-    const std::string_view issue = shape::lineIssue(file.lines().front());
+    const std::string_view issue = shape::lineIssue(file.firstLine());
     if (!isPlainIssue(issue)) return std::nullopt;
     return issue;
 }
@@ -253,16 +275,31 @@ DrawFileImage::DrawFileImage(std::string bytes, FileStamp stamp, unsigned thread
       threads_(std::max(threads, 1u)) {
     bytesAreText_ = encoding_ == DrawEncoding::Utf8;
     if (bytesAreText_) {
-        // Known to be valid UTF-8: only the lines are to be found. The views must survive
-        // moving the image, so the text lives on the heap.
-        text_.text = std::move(bytes_);
+        // Known to be valid UTF-8: it is its own text.
+        text_ = std::move(bytes_);
         bytes_.clear();
-        if (text_.text.capacity() < 64) text_.text.reserve(64);
-        text_.lines = splitLines(text_.text, nullptr, threads_);
     } else {
-        text_ = decodeTextLines(bytes_, nullptr, threads_);
+        TextLines decoded = decodeTextLines(bytes_, nullptr, threads_);
+        text_ = std::move(decoded.text);  // on the heap already: the views stay good
+        lines_ = std::move(decoded.lines);
     }
-    lineEnd_ = firstLineEnd(text_.text);
+    if (text_.capacity() < 64) text_.reserve(64);
+    lineEnd_ = firstLineEnd(text_);
+}
+
+const std::vector<std::string_view>& DrawFileImage::lines() const {
+    if (!lines_) lines_ = splitLines(text_, nullptr, threads_);
+    return *lines_;
+}
+
+std::string_view DrawFileImage::firstLine() const {
+    if (lines_) return lines_->empty() ? std::string_view() : lines_->front();
+    std::string_view first;
+    eachLine(text_.data(), text_.data() + text_.size(), [&](std::string_view line) {
+        first = line;
+        return false;
+    });
+    return first;
 }
 
 std::string DrawFileImage::withLinesOnTop(const std::vector<std::string>& asciiLines) const {

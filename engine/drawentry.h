@@ -32,14 +32,23 @@ public:
     // later, by as many threads as the Env says the process may run on (at most 8).
     static DrawFileImage read(Env& env, const std::filesystem::path& file);
     explicit DrawFileImage(std::string bytes, FileStamp stamp = {}, unsigned threads = 1);
+    DrawFileImage(DrawFileImage&&) = default;
+    DrawFileImage& operator=(DrawFileImage&&) = default;
+    DrawFileImage(const DrawFileImage&) = delete;
+    DrawFileImage& operator=(const DrawFileImage&) = delete;
 
-    const std::string& bytes() const { return bytesAreText_ ? text_.text : bytes_; }
+    const std::string& bytes() const { return bytesAreText_ ? text_ : bytes_; }
     const FileStamp& stamp() const { return stamp_; }
     DrawEncoding encoding() const { return encoding_; }
     // The first line's break, as text: CR LF, LF or CR; CR LF in a file without one.
     const std::string& lineEnd() const { return lineEnd_; }
-    // The decoded lines, first (newest) line first.
-    const std::vector<std::string_view>& lines() const { return text_.lines; }
+    // The decoded text, UTF-8.
+    std::string_view text() const { return text_; }
+    // The decoded lines, first (newest) line first; cut when first asked for, since adding
+    // draws needs only a look at each line as it passes.
+    const std::vector<std::string_view>& lines() const;
+    // The first line; empty for an empty file.
+    std::string_view firstLine() const;
     unsigned threads() const { return threads_; }
 
     // The file's bytes with these ASCII lines in front of its first line, each ended with
@@ -53,7 +62,8 @@ private:
     DrawEncoding encoding_ = DrawEncoding::Utf8;
     std::string lineEnd_;
     unsigned threads_;
-    TextLines text_;
+    std::string text_;  // on the heap, so that views into it survive a move
+    mutable std::optional<std::vector<std::string_view>> lines_;
 };
 
 // A draw as written: a 7-character issue and a two-digit number, "2024366 07".
