@@ -107,24 +107,12 @@ Data folder: %2</translation>
 <context>
     <name>DrawEditor</name>
     <message>
-        <source>新开奖</source>
-        <translation>New draw</translation>
-    </message>
-    <message>
-        <source>期号，7位</source>
-        <translation>Issue, 7 characters</translation>
-    </message>
-    <message>
-        <source>号码，01到X</source>
-        <translation>Number, 01 to X</translation>
-    </message>
-    <message>
         <source>添加</source>
         <translation>Add</translation>
     </message>
     <message>
         <source>粘贴开奖</source>
-        <translation>Paste draws</translation>
+        <translation>Paste</translation>
     </message>
     <message>
         <source>从剪贴板加入开奖（网页、表格复制的行），也可在表格中按 Ctrl+V</source>
@@ -140,7 +128,7 @@ Data folder: %2</translation>
     </message>
     <message>
         <source>数据检查</source>
-        <translation>Check data</translation>
+        <translation>Check</translation>
     </message>
     <message>
         <source>列出数据文件中不能按原意统计的行</source>
@@ -197,6 +185,22 @@ Data folder: %2</translation>
     <message>
         <source>数据检查 - %1</source>
         <translation>Check data - %1</translation>
+    </message>
+    <message>
+        <source>期号</source>
+        <translation>Issue</translation>
+    </message>
+    <message>
+        <source>新开奖的期号，7位</source>
+        <translation>The new draw&apos;s issue, 7 characters</translation>
+    </message>
+    <message>
+        <source>号码</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>新开奖的号码，01到X</source>
+        <translation>The new draw&apos;s number, 01 to X</translation>
     </message>
 </context>
 <context>

@@ -107,18 +107,6 @@
 <context>
     <name>DrawEditor</name>
     <message>
-        <source>新开奖</source>
-        <translation>新開獎</translation>
-    </message>
-    <message>
-        <source>期号，7位</source>
-        <translation>期號，7位</translation>
-    </message>
-    <message>
-        <source>号码，01到X</source>
-        <translation>號碼，01到X</translation>
-    </message>
-    <message>
         <source>添加</source>
         <translation>新增</translation>
     </message>
@@ -197,6 +185,22 @@
     <message>
         <source>数据检查 - %1</source>
         <translation>資料檢查 - %1</translation>
+    </message>
+    <message>
+        <source>期号</source>
+        <translation>期號</translation>
+    </message>
+    <message>
+        <source>新开奖的期号，7位</source>
+        <translation>新開獎的期號，7位</translation>
+    </message>
+    <message>
+        <source>号码</source>
+        <translation>號碼</translation>
+    </message>
+    <message>
+        <source>新开奖的号码，01到X</source>
+        <translation>新開獎的號碼，01到X</translation>
     </message>
 </context>
 <context>

@@ -26,7 +26,9 @@ QPushButton* makeButton(const char* name, const QString& text, QWidget* parent) 
     auto* button = new QPushButton(text, parent);
     button->setObjectName(QLatin1String(name));
     button->setCursor(Qt::PointingHandCursor);
-    button->setFixedHeight(22);
+    // As wide as its text needs, not the style's wider default: the bar shares the bottom
+    // band with the caption and the clock at the window's least width.
+    button->setFixedSize(button->fontMetrics().horizontalAdvance(text) + 16, 22);
     return button;
 }
 
@@ -49,12 +51,14 @@ DrawEditor::DrawEditor(ravelo::Env& env, const ravelo::Ttally& tally, QWidget* w
     auto* row = new QHBoxLayout(bar_);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
-    auto* caption = new QLabel(tr("新开奖"), bar_);
+    // No caption of their own: the band has room for the bar beside the caption and the
+    // clock only without one; the fields say what they take when empty and on hover.
     issue_ = makeEntry("DrawIssue", 64, 7, bar_);
-    issue_->setToolTip(tr("期号，7位"));
-    caption->setBuddy(issue_);
-    number_ = makeEntry("DrawNumber", 28, 2, bar_);
-    number_->setToolTip(tr("号码，01到X"));
+    issue_->setPlaceholderText(tr("期号"));
+    issue_->setToolTip(tr("新开奖的期号，7位"));
+    number_ = makeEntry("DrawNumber", 36, 2, bar_);
+    number_->setPlaceholderText(tr("号码"));
+    number_->setToolTip(tr("新开奖的号码，01到X"));
     add_ = makeButton("DrawAdd", tr("添加"), bar_);
     paste_ = makeButton("DrawPaste", tr("粘贴开奖"), bar_);
     paste_->setToolTip(tr("从剪贴板加入开奖（网页、表格复制的行），也可在表格中按 Ctrl+V"));
@@ -63,8 +67,8 @@ DrawEditor::DrawEditor(ravelo::Env& env, const ravelo::Ttally& tally, QWidget* w
     undoButton_->setEnabled(false);
     check_ = makeButton("DrawCheck", tr("数据检查"), bar_);
     check_->setToolTip(tr("列出数据文件中不能按原意统计的行"));
-    for (QWidget* widget : std::initializer_list<QWidget*>{caption, issue_, number_, add_, paste_,
-                                                           undoButton_, check_})
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{issue_, number_, add_, paste_, undoButton_, check_})
         row->addWidget(widget, 0, Qt::AlignVCenter);
 
     connect(issue_, &QLineEdit::returnPressed, this, &DrawEditor::add);
