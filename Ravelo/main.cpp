@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = dataFolder(*exe);
     Tmain_ main_(env, folder);
     // An installed copy keeps its draw files in the user's folder, which nobody would
-    // guess: the title names it. A portable copy's are beside the program, as ever.
+    // guess: the title names it. A portable copy's are beside the program: no name needed.
     if (folder != *exe / "data") {
         main_.setWindowTitle(main_.windowTitle() + QStringLiteral(" — ") +
                              QDir::toNativeSeparators(QDir(folder).path()));

@@ -1,7 +1,6 @@
-// Errors raised by our stand-ins for the platform services and by the engine. Each says
-// what went wrong as a kind with its values (a path, the system's reason, a text, some
-// figures), so that the window words it in the user's language; what() is the English
-// wording, the platform's own.
+// Errors raised by the platform layer and by the engine. Each says what went wrong as a
+// kind with its values (a path, the system's reason, a text, some figures), so that the
+// window words it in the user's language; what() is the English wording.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,7 @@
-// The encodings a set.ini may come in, as the Windows profile functions keep them. 8-bit
-// text, with or without a UTF-8 mark, is parsed as it is. UTF-16 with a mark (what
-// Notepad saves as "Unicode", little or big endian) is parsed as UTF-8 and written back
-// in UTF-16 behind the same mark, so the file never ends up in two encodings.
+// The encodings a set.ini may come in, each kept as it is found. 8-bit text, with or
+// without a UTF-8 mark, is parsed as it is. UTF-16 with a mark (what Notepad saves as
+// "Unicode", little or big endian) is parsed as UTF-8 and written back in UTF-16 behind
+// the same mark, so the file never ends up in two encodings.
 //
 // The round trip is exact for every UTF-16 file: an unpaired surrogate becomes its
 // three-byte form and turns back into the same unit, and an odd last byte is kept aside

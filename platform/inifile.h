@@ -31,7 +31,8 @@ public:
     // The value of the key, or nothing when the file, the section or the key is missing.
     std::optional<std::string> readString(std::string_view section, std::string_view key) const;
 
-    // The integer by the library's conversion rules, or the default.
+    // The value as an integer, decimal or "$" hex (strToInt), or the default when it is
+    // missing or does not convert.
     int readInteger(std::string_view section, std::string_view key, int defaultValue) const;
 
     // The values of several keys of one section from one read of the file.

@@ -1,7 +1,7 @@
-// Integer conversion of texts as the original window library does it: leading spaces
-// skipped, one optional sign, decimal in the 32-bit range or hexadecimal with a "$",
-// "0x" or "0X" prefix (at most 8 significant digits, $80000000..$FFFFFFFF wrap to
-// negative). Anything else, trailing blanks included, does not convert.
+// Integer conversion of texts: leading spaces skipped, one optional sign, decimal in
+// the 32-bit range or hexadecimal with a "$", "0x" or "0X" prefix (at most 8 significant
+// digits, $80000000..$FFFFFFFF wrap to negative). Anything else, trailing blanks
+// included, does not convert.
 #pragma once
 
 #include <optional>

@@ -1,4 +1,4 @@
-// Reads a whole text file as lines, the way the original string lists load a file.
+// Reads a whole text file as lines.
 //
 // A byte-order mark selects the encoding (EF BB BF UTF-8, FF FE UTF-16 LE, FE FF
 // UTF-16 BE) and is skipped. Without a mark the file is taken as UTF-8 when it is valid
@@ -21,7 +21,7 @@
 
 namespace ravelo {
 
-// Move-only: a copy's views would still point into the original's text.
+// Move-only: a copy's views would still point into the text it was copied from.
 struct TextLines {
     TextLines() = default;
     TextLines(TextLines&&) = default;

@@ -10,7 +10,7 @@ namespace ravelo {
 namespace {
 
 constexpr const char* kSection = "Ravelo";
-// The keys in the order they are written, as the program has always stored them.
+// The keys in the order they are written; every set.ini written so far has them so.
 constexpr const char* kX = "X";
 constexpr const char* kMode1 = "Mode_1";
 constexpr const char* kMode2 = "Mode_2";

@@ -27,7 +27,7 @@ Thelp::Thelp(QWidget* parent)
     // Clicks still give it focus, for selecting and copying; Tab passes it by.
     Memo1->setFocusPolicy(Qt::ClickFocus);
     Memo1->setFrameStyle(QFrame::Box | QFrame::Plain);
-    // No scroll bars, as designed: the lines fit, and a wider font wraps them.
+    // No scroll bars: the lines fit the box, and a wider font wraps them.
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->document()->setDocumentMargin(2);

@@ -278,16 +278,16 @@ void TestCycleView::failedLoad_leavesNoFigures() {
 }
 
 void TestCycleView::trendChart_agreesWithTheFigures_data() {
-    QTest::addColumn<unsigned>("seed");
-    for (unsigned seed = 1; seed <= 6; ++seed)
-        QTest::newRow(qPrintable(QStringLiteral("file %1").arg(seed))) << seed;
+    QTest::addColumn<unsigned>("fileNumber");
+    for (unsigned fileNumber = 1; fileNumber <= 6; ++fileNumber)
+        QTest::newRow(qPrintable(QStringLiteral("file %1").arg(fileNumber))) << fileNumber;
 }
 
 // On files with empty lines, lone issues, one-digit numbers and numbers without their
 // separator, the chart draws the miss counts the figures were counted from.
 void TestCycleView::trendChart_agreesWithTheFigures() {
-    QFETCH(unsigned, seed);
-    std::mt19937 random(seed);
+    QFETCH(unsigned, fileNumber);
+    std::mt19937 random(fileNumber);
     const int lines = std::uniform_int_distribution<int>(1, 300)(random);
     QByteArray text;
     for (int k = lines; k >= 1; --k) {

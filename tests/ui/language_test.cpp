@@ -1,6 +1,6 @@
 // The windows in the user's language: under zh_CN the texts as written, under zh_TW and
 // en_US their translations, Qt's own texts and the clock's weekday alike; every box says
-// its whole message in one language, and in English exactly as the platform words it.
+// its whole message in one language, and in English with what() word for word.
 #include <QAbstractAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -301,7 +301,7 @@ void TestLanguage::errors_areWordedWithAllTheirValues_data() {
                 << locale << int(i);
 }
 
-// In English a box says exactly what the platform says; in Chinese it says it in the
+// In English a box says exactly what() says; in Chinese it says it in the
 // catalogue's words, every value in its place, and never the English.
 void TestLanguage::errors_areWordedWithAllTheirValues() {
     QFETCH(QString, locale);

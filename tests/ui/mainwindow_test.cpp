@@ -33,8 +33,8 @@ private slots:
     void pastedNonNumber_showsErrorBox_windowStillWorks();
     void resize_neverBelowMinimum_andRelaysTheColumns();
     void clock_showsDateWeekdayAndTime();
-    void controls_standWhereDesigned_data();
-    void controls_standWhereDesigned();
+    void controls_keepTheirPlaceTextAndHint_data();
+    void controls_keepTheirPlaceTextAndHint();
     void controls_tabOrder();
     void imageButtons_repeatFireWithHandCursor();
     void grid_showsNewestRowsAtTheBottom();
@@ -338,7 +338,7 @@ void TestMainWindow::clock_showsDateWeekdayAndTime() {
     QVERIFY(control<QTimer>(window, "Timer1")->isActive());
 }
 
-void TestMainWindow::controls_standWhereDesigned_data() {
+void TestMainWindow::controls_keepTheirPlaceTextAndHint_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("text");
@@ -363,7 +363,7 @@ void TestMainWindow::controls_standWhereDesigned_data() {
                              << "" << true;
 }
 
-void TestMainWindow::controls_standWhereDesigned() {
+void TestMainWindow::controls_keepTheirPlaceTextAndHint() {
     QFETCH(QString, name);
     QFETCH(QRect, geometry);
     QFETCH(QString, text);
