@@ -559,15 +559,15 @@ Data folder: %2</translation>
     </message>
     <message>
         <source>3．修改数据。软件含一个数据文件(36.dat)，是南粤风采好彩1</source>
-        <translation>3. Edit the data. Ravelo comes with a data file (36.dat),</translation>
-    </message>
-    <message>
-        <source>&#x3000;的数据。如果要建立自己的数据文件，请参照该文件内容。设</source>
-        <translation>&#x3000;the draws of Nanyue Fengcai Haocai 1. Make your own</translation>
+        <translation>3. Edit the data. Ravelo comes with 36.dat, a sample in</translation>
     </message>
     <message>
         <source>&#x3000;定X值时，会自动生成对应的空文件。</source>
         <translation>&#x3000;data files like it; setting X creates an empty one.</translation>
+    </message>
+    <message>
+        <source>&#x3000;格式的示例。要建立自己的数据文件，请参照该文件内容。设</source>
+        <translation>&#x3000;the format of Nanyue Fengcai Haocai 1. Make your own</translation>
     </message>
 </context>
 <context>

@@ -560,12 +560,12 @@
         <translation>3．修改資料。軟體含一個資料檔(36.dat)，是南粵風采好彩1</translation>
     </message>
     <message>
-        <source>&#x3000;的数据。如果要建立自己的数据文件，请参照该文件内容。设</source>
-        <translation>&#x3000;的資料。如果要建立自己的資料檔，請參照該檔案內容。設</translation>
-    </message>
-    <message>
         <source>&#x3000;定X值时，会自动生成对应的空文件。</source>
         <translation>&#x3000;定X值時，會自動產生對應的空檔案。</translation>
+    </message>
+    <message>
+        <source>&#x3000;格式的示例。要建立自己的数据文件，请参照该文件内容。设</source>
+        <translation>&#x3000;格式的範例。要建立自己的資料檔，請參照該檔案內容。設</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 // en_US their translations, Qt's own texts and the clock's weekday alike; every box says
 // its whole message in one language, and in English with what() word for word.
 #include <QAbstractAxis>
+#include <QAbstractTextDocumentLayout>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
@@ -9,6 +10,8 @@
 #include <QLineSeries>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QToolButton>
 #include <cerrno>
 #include <cstring>
@@ -33,6 +36,8 @@ private slots:
     void mainWindow_speaksTheLanguage();
     void helpWindow_speaksTheLanguage_data();
     void helpWindow_speaksTheLanguage();
+    void helpWindow_linesFitTheBox_data();
+    void helpWindow_linesFitTheBox();
     void boxes_sayTheirWholeMessageInTheLanguage_data();
     void boxes_sayTheirWholeMessageInTheLanguage();
     void charts_speakTheLanguage_data();
@@ -166,18 +171,22 @@ void TestLanguage::helpWindow_speaksTheLanguage_data() {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("firstLine");
+    QTest::addColumn<QString>("sampleLine");  // line 14: what the shipped 36.dat is
     QTest::addColumn<QString>("lastLine");
     QTest::newRow("zh_CN") << "zh_CN"
                            << "帮助"
                            << "概述"
+                           << "\u3000格式的示例。要建立自己的数据文件，请参照该文件内容。设"
                            << "\u3000定X值时，会自动生成对应的空文件。";
     QTest::newRow("zh_TW") << "zh_TW"
                            << "說明"
                            << "概述"
+                           << "\u3000格式的範例。要建立自己的資料檔，請參照該檔案內容。設"
                            << "\u3000定X值時，會自動產生對應的空檔案。";
     QTest::newRow("en_US") << "en_US"
                            << "Help"
                            << "Overview"
+                           << "\u3000the format of Nanyue Fengcai Haocai 1. Make your own"
                            << "\u3000data files like it; setting X creates an empty one.";
 }
 
@@ -185,6 +194,7 @@ void TestLanguage::helpWindow_speaksTheLanguage() {
     QFETCH(QString, locale);
     QFETCH(QString, title);
     QFETCH(QString, firstLine);
+    QFETCH(QString, sampleLine);
     QFETCH(QString, lastLine);
     Speaking speaking(locale);
     Thelp help;
@@ -193,8 +203,33 @@ void TestLanguage::helpWindow_speaksTheLanguage() {
         control<QPlainTextEdit>(help, "Memo1")->toPlainText().split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 15);
     QCOMPARE(lines.first(), firstLine);
+    QCOMPARE(lines[13], sampleLine);
     QCOMPARE(lines.last(), lastLine);
     for (int empty : {2, 7, 11}) QVERIFY(lines[empty].isEmpty());
+}
+
+void TestLanguage::helpWindow_linesFitTheBox_data() {
+    QTest::addColumn<QString>("locale");
+    for (const char* locale : kLocales) QTest::newRow(locale) << QString::fromLatin1(locale);
+}
+
+// The box has no scroll bars: in every language each line takes one row and the last
+// one still shows.
+void TestLanguage::helpWindow_linesFitTheBox() {
+    QFETCH(QString, locale);
+    Speaking speaking(locale);
+    Thelp help;
+    help.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&help));
+    auto* memo = control<QPlainTextEdit>(help, "Memo1");
+    QTextDocument* document = memo->document();
+    qreal bottom = 0;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        bottom += document->documentLayout()->blockBoundingRect(block).height();
+        QVERIFY2(block.layout()->lineCount() == 1, qPrintable(block.text()));
+    }
+    QVERIFY2(bottom <= memo->viewport()->height(),
+             qPrintable(QStringLiteral("%1 > %2").arg(bottom).arg(memo->viewport()->height())));
 }
 
 void TestLanguage::boxes_sayTheirWholeMessageInTheLanguage_data() {
