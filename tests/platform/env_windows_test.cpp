@@ -26,7 +26,7 @@ class WindowsEnvTest : public EnvTest {};
 // ---- a data folder with a Chinese name ----
 
 TEST_F(WindowsEnvTest, chineseFolder_everyCallWorksWithItsWideName) {
-    const fs::path folder = dir.path() / fs::u8path("数据 双色球");
+    const fs::path folder = dir.path() / fs::u8path("我的 数据");
     ASSERT_TRUE(fs::create_directory(folder));
     const fs::path draws = folder / fs::u8path("十.dat");
 
