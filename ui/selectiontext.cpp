@@ -85,7 +85,9 @@ bool SelectionText::step(Deadline deadline) {
         readCounts(next_, end);
         for (int r = next_; r <= end; ++r) writeRow(r, next_, end);
         next_ = end + 1;
-        if (std::chrono::steady_clock::now() >= deadline) return false;
+        // Rows left to write, not the clock alone, decide a pause: a copy that fits one look
+        // is complete on return, however long the machine kept us waiting.
+        if (next_ <= cells_.bottom() && std::chrono::steady_clock::now() >= deadline) return false;
     }
     // The pieces joined into one block, each given back once it is in.
     if (joined_ < 0) {

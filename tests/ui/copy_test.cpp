@@ -19,6 +19,7 @@ private slots:
     void copy_isUtf8TextForOtherPrograms();
     void textInSlices_isTheWholeText_data();
     void textInSlices_isTheWholeText();
+    void smallCopy_isCompleteAfterOneStep();
 };
 
 namespace {
@@ -142,7 +143,8 @@ void TestCopy::textInSlices_isTheWholeText() {
         QVERIFY(sliced.take().isEmpty());  // nothing before the end
         ++steps;
     }
-    QVERIFY2(steps >= 4, qPrintable(QString::number(steps)));
+    // Every selection here spans over 512 rows: three slices at least.
+    QVERIFY2(steps >= 3, qPrintable(QString::number(steps)));
     QCOMPARE(sliced.take(), expected);
 
     // Read back as the text it stands for.
@@ -152,6 +154,19 @@ void TestCopy::textInSlices_isTheWholeText() {
     QCOMPARE(lines.first().count(QLatin1Char('\t')), cells.width() - 1);
     if (wholeTable)
         QCOMPARE(lines.first().section(QLatin1Char('\t'), 0, 0), QStringLiteral("序数"));
+}
+
+// A few rows come in the first step even when its time is up before it starts: a loaded
+// machine must not leave a small copy waiting for the next slice.
+void TestCopy::smallCopy_isCompleteAfterOneStep() {
+    ravelo::Ttally tally;
+    tally.setColCount(4);
+    tally.setRowCount(12);
+    for (int r = 0; r < tally.rowCount(); ++r)
+        for (int c = 0; c < tally.colCount(); ++c) tally.setCell(c, r, std::to_string(r + c));
+    SelectionText text(tally, {}, true);
+    QVERIFY(text.step(SelectionText::Deadline::min()));
+    QCOMPARE(text.take().count('\n'), 11);
 }
 
 RAVELO_UI_TEST_MAIN(TestCopy)
