@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
@@ -38,6 +39,7 @@ public:
     // For a window being shown whose Show this filter has not seen.
     void showing() {
         centre();
+        awaitFrame();
         shown_ = true;
     }
 
@@ -46,7 +48,10 @@ protected:
         if (watched != &window_) return false;
         switch (event->type()) {
             case QEvent::Show:
-                if (!firstShowingOnly_ || !shown_) centre();
+                if (!firstShowingOnly_ || !shown_) {
+                    centre();
+                    awaitFrame();
+                }
                 shown_ = true;
                 break;
             case QEvent::WindowStateChange:
@@ -70,17 +75,11 @@ protected:
                 [[fallthrough]];
             case QEvent::Move:
             // The frame may come without a move: the window manager keeps the client where
-            // it was put. It is there by the time the window is activated or painted.
+            // it was put. Then it is seen at the window's activation or a paint, or else by
+            // a look now and then while the window is new (awaitFrame).
             case QEvent::WindowActivate:
             case QEvent::Paint:
-                if (window_.windowState() & kEnlarged) {
-                    enlargedSize_ = window_.size();
-                } else if (restoring_) {
-                    if (window_.size() != enlargedSize_) centre();
-                } else if (window_.isVisible() && margins() != centredWith_) {
-                    // The window manager has put its frame around the window since it was centred.
-                    centre();
-                }
+                followFrame();
                 break;
             default:
                 break;
@@ -90,6 +89,33 @@ protected:
 
 private:
     QSize margins() const { return window_.frameGeometry().size() - window_.size(); }
+
+    void followFrame() {
+        if (window_.windowState() & kEnlarged) {
+            enlargedSize_ = window_.size();
+        } else if (restoring_) {
+            if (window_.size() != enlargedSize_) centre();
+        } else if (window_.isVisible() && margins() != centredWith_) {
+            // The window manager has put its frame around the window since it was centred.
+            centre();
+        }
+    }
+
+    // Looks for the frame every kFrameLookMs for a second after a showing: a window manager
+    // that keeps the client in place tells of its frame by a property, of which no event
+    // tells the window.
+    void awaitFrame() {
+        if (!frameLooks_) {
+            frameLooks_ = new QTimer(this);
+            frameLooks_->setInterval(kFrameLookMs);
+            connect(frameLooks_, &QTimer::timeout, this, [this] {
+                followFrame();
+                if (++looks_ * kFrameLookMs >= 1000) frameLooks_->stop();
+            });
+        }
+        looks_ = 0;
+        frameLooks_->start();
+    }
 
     void centre() {
         restoring_ = false;
@@ -114,6 +140,9 @@ private:
     QSize centredWith_;
     QSize enlargedSize_;
     bool restoring_ = false;
+    static constexpr int kFrameLookMs = 25;
+    QTimer* frameLooks_ = nullptr;
+    int looks_ = 0;
 };
 
 // Gives each new window of the application a FrameCentring on the main window as it is

@@ -10,7 +10,9 @@
 //
 // A window manager decorates a window only once it is mapped, so before the first showing
 // the frame is taken to be the client area; as soon as the real frame is known the window
-// is centred again, and so is a window that resizes itself while it is being shown (a
+// is centred again (it is looked for at each move, activation and paint, and every 25 ms
+// for a second after the showing, since a window manager that keeps the client in place
+// sends no move), and so is a window that resizes itself while it is being shown (a
 // message box fits its text then). Moves and resizes by the user are left alone.
 #pragma once
 
