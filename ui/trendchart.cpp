@@ -334,6 +334,24 @@ void CurrentMissChart::follow(const std::vector<ravelo::GroupStats>& stats) {
         close();
         return;
     }
+    QStringList groups;
+    for (const ravelo::GroupStats& s : stats) groups << QString::fromStdString(s.numbers);
+    // The same groups: their bars take the new figures in place, which spares the chart
+    // building its series, axes and labels again after every reload.
+    if (bars_ && groups_ && groups_->categories() == groups && bars_->count() == 2) {
+        QBarSet* current = bars_->barSets().at(0);
+        QBarSet* longest = bars_->barSets().at(1);
+        int top = 1;
+        for (int i = 0; i < static_cast<int>(stats.size()); ++i) {
+            if (current->at(i) != stats[i].currentMiss) current->replace(i, stats[i].currentMiss);
+            if (longest->at(i) != stats[i].longestMiss) longest->replace(i, stats[i].longestMiss);
+            top = std::max(top, stats[i].longestMiss);
+        }
+        for (QAbstractAxis* axis : chart_->axes(Qt::Vertical))
+            if (auto* y = qobject_cast<QValueAxis*>(axis)) setMissRange(y, top);
+        fitLabels();  // the figures may have grown wider
+        return;
+    }
     chart_->removeAllSeries();
     for (QAbstractAxis* axis : chart_->axes()) {
         chart_->removeAxis(axis);
@@ -345,10 +363,8 @@ void CurrentMissChart::follow(const std::vector<ravelo::GroupStats>& stats) {
     auto* longest = new QBarSet(tr("最大遗漏"));
     longest->setColor(kLongestRed);
     longest->setLabelColor(Qt::black);
-    QStringList groups;
     int top = 1;
     for (const ravelo::GroupStats& s : stats) {
-        groups << QString::fromStdString(s.numbers);
         *current << s.currentMiss;
         *longest << s.longestMiss;
         top = std::max(top, s.longestMiss);

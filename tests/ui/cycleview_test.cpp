@@ -1,13 +1,17 @@
 // What a cycle that keeps the rows shows: whatever it skips, the user sees what a full
 // reload of the same window gives, after every way of resizing and every "确定". And a
 // cycle that changes no cell changes nothing else: no model reset, no recount.
+#include <QBarCategoryAxis>
 #include <QBarSeries>
+#include <QBarSet>
 #include <QChart>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QValueAxis>
 #include <random>
 
 #include "fakeenv.h"
@@ -85,6 +89,8 @@ private slots:
     void everyCycle_showsWhatAFullReloadShows();
     void unchangedCycle_resetsNothing_andRecountsNothing();
     void failedLoad_leavesNoFigures();
+    void currentMissChart_showsTheNewFigures_data();
+    void currentMissChart_showsTheNewFigures();
     void trendChart_agreesWithTheFigures_data();
     void trendChart_agreesWithTheFigures();
 
@@ -275,6 +281,54 @@ void TestCycleView::failedLoad_leavesNoFigures() {
     QVERIFY(window.lastCycle().hasFigures());
     QCOMPARE(charts->stats().size(), std::size_t(6));
     QCOMPARE(charts->stats().front().draws, 0);
+}
+
+void TestCycleView::currentMissChart_showsTheNewFigures_data() {
+    QTest::addColumn<QByteArray>("draws");
+    QTest::addColumn<bool>("interval");
+    // 36 hits no group of 6 × 6 twice in a row, so every group's figures change.
+    QByteArray longer = draws36();
+    for (int k = 1; k <= 40; ++k) longer.prepend(QByteArray::number(2025000 + 41 - k) + " 36\r\n");
+    QTest::newRow("same groups, other draws") << longer << false;
+    QTest::newRow("other groups") << draws36() << true;
+}
+
+// The chart's bars say what the figures after the reload say, whether it keeps its bars
+// for the same groups or builds them for others.
+void TestCycleView::currentMissChart_showsTheNewFigures() {
+    QFETCH(QByteArray, draws);
+    QFETCH(bool, interval);
+    fixture_->data.write("set.ini", "[Ravelo]\r\nX=36\r\nMode_1=6\r\nMode_2=6\r\nR1=1\r\n");
+    Tmain_& window = start();
+    GroupCharts* charts = window.findChild<GroupCharts*>();
+    CurrentMissChart* chart = charts->openCurrentMissChart();
+    QVERIFY(chart);
+    const std::vector<ravelo::GroupStats> before = charts->stats();
+
+    fixture_->data.write("36.dat", draws);
+    if (interval) control<QRadioButton>(window, "RButton2")->setChecked(true);
+    cycleBy(window, [&] { control<QAbstractButton>(window, "Button1")->click(); });
+    QVERIFY(window.lastCycle().reloaded);
+    QCOMPARE(charts->currentMissChart(), chart);
+    const std::vector<ravelo::GroupStats>& after = charts->stats();
+    QCOMPARE(after.size(), before.size());
+    QVERIFY(after.front().longestMiss != before.front().longestMiss ||
+            after.front().numbers != before.front().numbers);
+
+    auto* bars = chart->chart()->findChild<QBarSeries*>("bars");
+    QVERIFY(bars);
+    QCOMPARE(bars->barSets().size(), 2);
+    auto* groups = qobject_cast<QBarCategoryAxis*>(chart->chart()->axes(Qt::Horizontal).value(0));
+    auto* misses = qobject_cast<QValueAxis*>(chart->chart()->axes(Qt::Vertical).value(0));
+    QVERIFY(groups && misses);
+    int top = 0;
+    for (int g = 0; g < static_cast<int>(after.size()); ++g) {
+        QCOMPARE(groups->at(g), QString::fromStdString(after[g].numbers));
+        QCOMPARE(bars->barSets().at(0)->at(g), double(after[g].currentMiss));
+        QCOMPARE(bars->barSets().at(1)->at(g), double(after[g].longestMiss));
+        top = std::max(top, after[g].longestMiss);
+    }
+    QVERIFY(misses->max() > top);
 }
 
 void TestCycleView::trendChart_agreesWithTheFigures_data() {
