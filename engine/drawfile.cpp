@@ -415,10 +415,17 @@ void fillDraws(const DrawLines& lines, int a, Ttally& tally, LoadBudget& budget,
                 masks[id * kLanes] = 0;
         }
     }
-    // The groups each number id hits, ids in turn, for counting the figures; and where
-    // each group was last hit as the rows go by (row 0 before any).
+    // The groups each number id hits, ids in turn, for counting the figures.
     std::vector<std::uint32_t> hitFirst(counts ? numbers.size() + 1 : 0, 0);
-    std::vector<int> hitGroups, lastHitRow;
+    std::vector<int> hitGroups;
+    // The figures are counted in bands of rows, one per thread, hit by hit: per band and
+    // group its first and last hit (row 0 for none), its hits and the longest run of
+    // misses between two of its hits; the bands are joined in row order afterwards.
+    struct BandFigures {
+        int firstHit = 0, lastHit = 0, hits = 0, longest = 0, longestEnd = 0;
+    };
+    const int figureBands = counts ? static_cast<int>(threads) : 0;
+    std::vector<BandFigures> bandFigures;
     if (counts) {
         for (std::size_t id = 0; id < numbers.size(); ++id) {
             for (int g = 0; g < groups; ++g)
@@ -426,32 +433,49 @@ void fillDraws(const DrawLines& lines, int a, Ttally& tally, LoadBudget& budget,
             hitFirst[id + 1] = static_cast<std::uint32_t>(hitGroups.size());
         }
         counts->assign(static_cast<std::size_t>(groups), GroupCounts());
-        lastHitRow.assign(static_cast<std::size_t>(groups), 0);
+        bandFigures.resize(static_cast<std::size_t>(figureBands) * groups);
     }
-    // Each group's figures in one pass over the rows, hit by hit: a run of misses ends
-    // at the row before a hit, or at the newest row when it is still going.
-    auto countFigures = [&] {
-        const int recentFrom = shape::firstRecentRow(n);
-        auto endRun = [&](GroupCounts& c, int run, int end) {
-            if (run > 0 && run >= c.longestMiss) {  // >= keeps the newest of equal runs
+    auto countFigures = [&](int band) {
+        const int from = 1 + static_cast<int>(static_cast<std::int64_t>(n) * band / figureBands);
+        const int to =
+            1 + static_cast<int>(static_cast<std::int64_t>(n) * (band + 1) / figureBands);
+        BandFigures* const figures = bandFigures.data() + static_cast<std::size_t>(band) * groups;
+        for (int k = from; k < to; ++k) {
+            const std::uint32_t id = rowNumber[k];
+            for (std::uint32_t i = hitFirst[id]; i < hitFirst[id + 1]; ++i) {
+                BandFigures& f = figures[hitGroups[i]];
+                if (f.hits == 0) {
+                    f.firstHit = k;
+                } else if (k - f.lastHit - 1 > 0 && k - f.lastHit - 1 >= f.longest) {
+                    f.longest = k - f.lastHit - 1;  // >= keeps the newest of equal runs
+                    f.longestEnd = k - 1;
+                }
+                f.lastHit = k;
+                ++f.hits;
+            }
+        }
+    };
+    // A run of misses ends at the row before a hit, or at the newest row when it is still
+    // going; the runs come in row order.
+    auto joinFigures = [&] {
+        auto endRun = [](GroupCounts& c, int run, int end) {
+            if (run > 0 && run >= c.longestMiss) {
                 c.longestMiss = run;
                 c.longestMissEnd = end;
             }
         };
-        for (int k = shape::kFirstDrawRow; k <= n; ++k) {
-            const std::uint32_t id = rowNumber[k];
-            for (std::uint32_t i = hitFirst[id]; i < hitFirst[id + 1]; ++i) {
-                const int g = hitGroups[i];
-                GroupCounts& c = (*counts)[g];
-                endRun(c, k - lastHitRow[g] - 1, k - 1);
-                lastHitRow[g] = k;
-                ++c.hits;
-                c.recentHits += k >= recentFrom;
-            }
-        }
         for (int g = 0; g < groups; ++g) {
             GroupCounts& c = (*counts)[g];
-            c.currentMiss = n - lastHitRow[g];
+            int lastHit = 0;
+            for (int band = 0; band < figureBands; ++band) {
+                const BandFigures& f = bandFigures[static_cast<std::size_t>(band) * groups + g];
+                if (f.hits == 0) continue;
+                endRun(c, f.firstHit - lastHit - 1, f.firstHit - 1);
+                endRun(c, f.longest, f.longestEnd);
+                lastHit = f.lastHit;
+                c.hits += f.hits;
+            }
+            c.currentMiss = n - lastHit;
             endRun(c, c.currentMiss, n);
         }
     };
@@ -502,13 +526,12 @@ void fillDraws(const DrawLines& lines, int a, Ttally& tally, LoadBudget& budget,
     // One task per batch and band, each writing only counts, which need nothing shared;
     // task 0 is the issue and number columns and the columns beyond the groups, task 1
     // the figures when asked for.
-    const int figureTasks = counts ? 1 : 0;
-    runOnThreads(threads, 1 + figureTasks + batches * bands, [&](int task, unsigned) {
-        if (task == 1 && counts) {
-            countFigures();
+    runOnThreads(threads, 1 + figureBands + batches * bands, [&](int task, unsigned) {
+        if (task >= 1 && task <= figureBands) {
+            countFigures(task - 1);
             return;
         }
-        if (task > 0) task -= figureTasks;
+        if (task > 0) task -= figureBands;
         if (task == 0) {
             writeDraws();
             for (int c = shape::groupCol(groups); c < cols; ++c) {
@@ -535,7 +558,9 @@ void fillDraws(const DrawLines& lines, int a, Ttally& tally, LoadBudget& budget,
         for (int k = shape::firstRecentRow(n); k <= n; ++k)
             recentHits += masks[rowNumber[k] * kLanes] == 0;
         rows.column(shape::groupCol(g)).putCount(shape::statisticsRow(n), recentHits);
+        if (counts) (*counts)[g].recentHits = static_cast<int>(recentHits);
     }
+    if (counts) joinFigures();
 
     const int statistics = shape::statisticsRow(n);
     if (cols > 0) rows.column(shape::kIssueCol).putCode(statistics, std::nullopt);  // its title

@@ -11,6 +11,7 @@
 #include "env.h"
 #include "errors.h"
 #include "fakeenv.h"
+#include "groupstats.h"
 #include "layout.h"
 #include "tally.h"
 #include "tempdir.h"
@@ -344,10 +345,11 @@ TEST(ParallelTally, threadsFromTheEnv_giveTheSameTable) {
     }
 }
 
-// Each group cell counts the draws since the group was last hit, whatever the number of
-// draws (a multiple of four rows or not), groups (a lane of four left over or not),
-// threads (cutting the rows into bands as well) or hits (a group never hit): checked
-// against a count made here, row by row, from the numbers and headers the table shows.
+// Each group cell counts the draws since the group was last hit, and the load's figures
+// of each group are those of its column, whatever the number of draws (a multiple of
+// four rows or not), groups (a lane of four left over or not), threads (cutting the rows
+// into bands as well) or hits (a group never hit): checked against a count made here,
+// row by row, from the numbers and headers the table shows.
 struct CountCase {
     const char* name;
     const char *x, *a, *b;
@@ -377,17 +379,33 @@ TEST_P(MissCountTest, countsTheDrawsSinceTheLastHit) {
     testing::RecordingWarnings warnings;
     testing::RecordingStore store;
     gridcol({c.x, c.a, c.b, Order::Interval}, tally, warnings, store);
-    loaddata(systemEnv(), dir / "f.dat", c.a, tally, c.threads);
+    std::vector<GroupCounts> counts;
+    loaddata(systemEnv(), dir / "f.dat", c.a, tally, c.threads, &counts);
     ASSERT_EQ(tally.rowCount(), c.draws + 3);
+    ASSERT_EQ(counts.size(), static_cast<std::size_t>(tally.colCount() - 2));
     for (int col = 2; col < tally.colCount(); ++col) {
         const std::string header = tally.cell(col, 0);
         int misses = 0;
+        GroupCounts expected;  // the figures the load counted with the column, counted here
         for (int row = 1; row <= c.draws; ++row) {
             const bool hit = header.find(tally.cell(1, row)) != std::string::npos;
             misses = hit ? 0 : misses + 1;
             ASSERT_EQ(tally.count(col, row), std::optional<std::uint32_t>(misses))
                 << "column " << col << ", row " << row;
+            expected.hits += hit;
+            expected.recentHits += hit && row > c.draws - 30;
+            if (misses > 0 && misses >= expected.longestMiss) {
+                expected.longestMiss = misses;
+                expected.longestMissEnd = row;
+            }
         }
+        expected.currentMiss = misses;
+        const GroupCounts& got = counts[static_cast<std::size_t>(col - 2)];
+        EXPECT_EQ(got.hits, expected.hits) << "column " << col;
+        EXPECT_EQ(got.recentHits, expected.recentHits) << "column " << col;
+        EXPECT_EQ(got.currentMiss, expected.currentMiss) << "column " << col;
+        EXPECT_EQ(got.longestMiss, expected.longestMiss) << "column " << col;
+        EXPECT_EQ(got.longestMissEnd, expected.longestMissEnd) << "column " << col;
     }
 }
 
