@@ -96,7 +96,8 @@ void DrawEditor::shown(const ravelo::CycleResult& result, const std::string& xTe
         next = ravelo::issueAfter(tally_.cell(shape::kIssueCol, shape::lastDrawRow(draws_)));
     if (!issue_->isModified() || issue_->text().isEmpty())
         issue_->setText(next ? QString::fromStdString(*next) : QString());
-    if (panel_ && panel_->isVisible() && !file_.empty()) {
+    // The check follows the rows; a cycle that kept them (every resize) costs it nothing.
+    if (panel_ && panel_->isVisible() && result.reloaded && !file_.empty()) {
         reportErrors(window_, [&] { refreshCheck(ravelo::DrawFileImage::read(env_, file_)); });
     }
 }

@@ -13,6 +13,7 @@
 
 #include "drawcheckpanel.h"
 #include "drawfilewatcher.h"
+#include "fakeenv.h"
 #include "pastepreview.h"
 #include "uitest.h"
 
@@ -33,6 +34,7 @@ private slots:
     void undoAfterAnEdit_keepsTheEdit();
     void check_namesLines_andAnEntrySelectsItsRow();
     void tab_goesThroughTheBarAndBackToTheTop();
+    void openCheck_followsReloads_notKeptCycles();
 };
 
 namespace {
@@ -286,6 +288,33 @@ void TestDrawEntry::tab_goesThroughTheBarAndBackToTheTop() {
     }
     QCOMPARE(order, QStringList({"DrawNumber", "DrawAdd", "DrawPaste", "DrawUndo", "DrawCheck",
                                  "LabeledEdit1", "Button1"}));
+}
+
+void TestDrawEntry::openCheck_followsReloads_notKeptCycles() {
+    DataFolder data;
+    BoxWatcher watcher;
+    data.write("set.ini", kSettings10);
+    data.write("10.dat", kDraws10);
+    ravelo::testing::FakeEnv env;
+    env.ageNs = 10'000'000'000;  // files written long ago: a cycle may keep the rows
+    Tmain_ window(env, data.fsPath());
+    window.resize(900, 500);
+    window.show();
+    QTRY_COMPARE(rowCount(window), 6);
+    control<QAbstractButton>(window, "DrawCheck")->click();
+    auto* entries = window.findChild<QListWidget*>(QStringLiteral("entries"));
+    QCOMPARE(entries->count(), 0);
+
+    // A cycle that keeps the rows (as every resize does) reads nothing more.
+    const int reads = env.reads;
+    control<QAbstractButton>(window, "Button1")->click();
+    QCOMPARE(env.reads, reads);
+    // A reload of a changed file brings the check up to date.
+    data.write("10.dat", QByteArray("2024004 7\r\n") + kDraws10);
+    control<QAbstractButton>(window, "Button1")->click();
+    QCOMPARE(rowCount(window), 7);
+    QCOMPARE(entries->count(), 1);
+    QVERIFY(watcher.boxes.empty());
 }
 
 RAVELO_UI_TEST_MAIN(TestDrawEntry)
