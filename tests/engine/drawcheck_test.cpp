@@ -8,6 +8,7 @@
 
 #include "codec.h"
 #include "drawentry.h"
+#include "env.h"
 
 namespace ravelo {
 namespace {
@@ -100,6 +101,16 @@ TEST(Check, tellsLinesAndWhatTheyHold) {
     EXPECT_EQ(entries[2].problems[0].count, 2u);
     EXPECT_EQ(entries[3].problems[0].text, "2024360");
 }
+
+#ifdef RAVELO_SOURCE_DATA
+// Six years of a daily game, each year's first issue after the last of the year before.
+TEST(Check, shippedSample_isClean) {
+    const DrawFileImage sample =
+        DrawFileImage::read(systemEnv(), std::filesystem::path(RAVELO_SOURCE_DATA) / "36.dat");
+    EXPECT_EQ(sample.lines().size(), 2190u);
+    EXPECT_EQ(said(checkDrawFile(sample, 36)), std::vector<std::string>{});
+}
+#endif
 
 TEST(Check, shortLine_tellsItsLength) {
     const std::vector<CheckEntry> entries = checkDrawFile(DrawFileImage("2024365 5\n"), 36);
