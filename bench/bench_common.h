@@ -6,6 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -95,6 +97,23 @@ inline std::vector<char*> withInterleaving(int argc, char** argv) {
     if (!chosen) args.insert(args.begin() + 1, interleave);
     args.push_back(nullptr);
     return args;
+}
+
+// A figure of this process's /proc/self/status in KiB (VmRSS, VmHWM), -1 when unknown.
+inline long statusKiB(const char* field) {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return -1;
+    char line[256];
+    long value = -1;
+    const std::size_t n = std::strlen(field);
+    while (std::fgets(line, sizeof line, f)) {
+        if (std::strncmp(line, field, n) == 0 && line[n] == ':') {
+            value = std::strtol(line + n + 1, nullptr, 10);
+            break;
+        }
+    }
+    std::fclose(f);
+    return value;
 }
 
 inline const char* verdict(bool met) { return met ? "met" : "NOT MET"; }

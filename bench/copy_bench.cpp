@@ -37,22 +37,6 @@ constexpr int kCopies = 3;
 constexpr const char* kSettings = "[Ravelo]\r\nX=50\r\nMode_1=50\r\nMode_2=1\r\nR1=1\r\n";
 const char* const kName = "copy/whole_table_1000000x52";
 
-long statusKiB(const char* field) {
-    std::FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f) return -1;
-    char line[256];
-    long value = -1;
-    const std::size_t n = std::strlen(field);
-    while (std::fgets(line, sizeof line, f)) {
-        if (std::strncmp(line, field, n) == 0 && line[n] == ':') {
-            value = std::strtol(line + n + 1, nullptr, 10);
-            break;
-        }
-    }
-    std::fclose(f);
-    return value;
-}
-
 std::unique_ptr<Tmain_> gWindow;
 TallyGrid* gGrid = nullptr;
 
@@ -83,7 +67,7 @@ void BM_Copy(benchmark::State& state) {
         gGrid->setFocus();
         press(gGrid, Qt::Key_A);
         QApplication::processEvents();
-        const long before = statusKiB("VmRSS");
+        const long before = bench::statusKiB("VmRSS");
 
         bool ready = false;
         const auto changed =
@@ -120,7 +104,7 @@ void BM_Copy(benchmark::State& state) {
             state.SkipWithError("the clipboard does not hold the whole table");
             return;
         }
-        const long after = statusKiB("VmRSS");
+        const long after = bench::statusKiB("VmRSS");
         longestStall = std::max(longestStall, stall);
         held = std::max(held, (after - before) * 1024.0);
         text = static_cast<double>(bytes.size());

@@ -249,22 +249,6 @@ int coldChild(const std::string& kind, int draws, const Layout& layout, unsigned
     return 0;
 }
 
-long statusKiB(const char* field) {
-    std::FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f) return -1;
-    char line[256];
-    long value = -1;
-    const std::size_t n = std::strlen(field);
-    while (std::fgets(line, sizeof line, f)) {
-        if (std::strncmp(line, field, n) == 0 && line[n] == ':') {
-            value = std::strtol(line + n + 1, nullptr, 10);
-            break;
-        }
-    }
-    std::fclose(f);
-    return value;
-}
-
 // Prints the resident KiB before, after the first load and its peak, after the last of
 // kReloads reloads (the file read again each time, the order alternating) and the peak
 // of them all, and the table's size.
@@ -280,13 +264,13 @@ int residentChild(int draws, const Layout& layout, unsigned threads) {
         gridcol(inputFor(layout, order), tally, warnings, store);
         loaddata(systemEnv(), file, layout.a, tally, threads);
     };
-    const long before = statusKiB("VmRSS");
+    const long before = bench::statusKiB("VmRSS");
     load(Order::Sequential);
-    const long after = statusKiB("VmRSS");
-    const long peak = statusKiB("VmHWM");
+    const long after = bench::statusKiB("VmRSS");
+    const long peak = bench::statusKiB("VmHWM");
     for (int i = 0; i < kReloads; ++i) load(i % 2 == 0 ? Order::Interval : Order::Sequential);
-    const long again = statusKiB("VmRSS");
-    const long peakAgain = statusKiB("VmHWM");
+    const long again = bench::statusKiB("VmRSS");
+    const long peakAgain = bench::statusKiB("VmHWM");
     std::printf("%ld %ld %ld %ld %ld %d %d\n", before, after, peak, again, peakAgain,
                 tally.rowCount(), tally.colCount());
     return warnings.shown.empty() ? 0 : 1;
