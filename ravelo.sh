@@ -33,8 +33,8 @@ fi
 jobs=$(nproc)
 build() {  # build DIR [cmake options...]
     local dir=$1; shift
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-    cmake --build "$dir" -j "$jobs"
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null &&
+        cmake --build "$dir" -j "$jobs"
 }
 
 case "${1:-}" in
@@ -59,33 +59,86 @@ run)
     exec build/Ravelo/ravelo
     ;;
 test)
+    # Every suite runs even when one before it failed, and the last line counts what ran
+    # from ctest's own results, printed whether the run passed or not.
+    summary=()   # one entry a suite: "build: 451 passed, 0 failed, 0 skipped"
+    failed=0
+    totals() {   # totals JUNIT-FILE: what ctest reports for each test it was given
+        awk '
+            /<testcase / { if (match($0, /status="[a-z]*"/)) status = substr($0, RSTART + 8, RLENGTH - 9)
+                           if (status == "run") passed++
+                           else if (status == "fail") failed++
+                           else if (status == "disabled") skipped++
+                           else if (status != "notrun") failed++ }
+            # A test that did not run was skipped only when it said so: a missing
+            # program or a failed fixture is a failure, as ctest counts it.
+            status == "notrun" && /<skipped / { if ($0 ~ /message="SKIP_/) skipped++; else failed++
+                                                status = "" }
+            END { printf "%d passed, %d failed, %d skipped", passed, failed, skipped }' "$1"
+    }
+    suite() {    # suite DIR [ENV=VALUE...]: the name check, then every test of DIR
+        local dir=$1; shift
+        tests/check_test_names.sh "$dir" || failed=1
+        rm -f "$dir/junit.xml"
+        env "$@" ctest --test-dir "$dir" --output-on-failure --timeout 300 -j "$jobs" \
+            --no-tests=error --output-junit junit.xml || failed=1
+        if [ -f "$dir/junit.xml" ]; then
+            summary+=("$dir: $(totals "$dir/junit.xml")")
+        else
+            summary+=("$dir: no results"); failed=1
+        fi
+    }
+    fuzzed=""
+    report() {
+        local line="" entry
+        for entry in "${summary[@]}"; do line+="$entry; "; done
+        line+=${fuzzed:-"fuzzers: not run"}
+        ((failed)) && echo "tests FAILED: $line" || echo "tests passed: $line"
+    }
+    trap 'status=$?; ((status)) && failed=1; report' EXIT
     # Everything, whatever an earlier configure left in the cache. A hung test fails
-    # after 5 minutes instead of eating CI's time.
-    build build -DRAVELO_BUILD_UI=ON -DRAVELO_BUILD_TESTS=ON -DRAVELO_BUILD_BENCH=ON \
-        -DRAVELO_BUILD_FUZZ=ON -DRAVELO_SANITIZE=OFF
-    ctest --test-dir build --output-on-failure --timeout 300 -j "$jobs"
+    # after 5 minutes instead of eating CI's time. A suite whose build fails is not run.
+    if build build -DRAVELO_BUILD_UI=ON -DRAVELO_BUILD_TESTS=ON -DRAVELO_BUILD_BENCH=ON \
+        -DRAVELO_BUILD_FUZZ=ON -DRAVELO_SANITIZE=OFF; then
+        suite build
+    else
+        summary+=("build: did not build"); failed=1
+    fi
     # The package again from a build of its own, made as the README's Install section
     # makes it, in another folder: the two .deb files must be the same bytes.
-    build build-deb -DRAVELO_BUILD_UI=ON -DRAVELO_BUILD_TESTS=OFF -DRAVELO_BUILD_BENCH=OFF \
-        -DRAVELO_BUILD_FUZZ=OFF -DRAVELO_SANITIZE=OFF
-    packaging/check-reproducible.sh build build-deb
+    if build build-deb -DRAVELO_BUILD_UI=ON -DRAVELO_BUILD_TESTS=OFF -DRAVELO_BUILD_BENCH=OFF \
+        -DRAVELO_BUILD_FUZZ=OFF -DRAVELO_SANITIZE=OFF &&
+        packaging/check-reproducible.sh build build-deb; then
+        summary+=("package: reproducible")
+    else
+        summary+=("package: NOT reproducible"); failed=1
+    fi
     # Every test again under AddressSanitizer and UndefinedBehaviorSanitizer.
-    build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAVELO_SANITIZE=ON \
+    if build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAVELO_SANITIZE=ON \
         -DRAVELO_BUILD_UI=ON -DRAVELO_BUILD_TESTS=ON -DRAVELO_BUILD_BENCH=OFF \
-        -DRAVELO_BUILD_FUZZ=OFF
-    UBSAN_OPTIONS=print_stacktrace=1 \
-        ctest --test-dir build-asan --output-on-failure --timeout 300 -j "$jobs"
+        -DRAVELO_BUILD_FUZZ=OFF; then
+        suite build-asan UBSAN_OPTIONS=print_stacktrace=1
+    else
+        summary+=("build-asan: did not build"); failed=1
+    fi
     # The core (platform, engine, settings) and its tests again, cross-built for Windows
     # and run under Wine; the prefix is made in build-win/wine at the first configure.
-    build build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
-        -DRAVELO_BUILD_UI=OFF -DRAVELO_BUILD_TESTS=ON -DRAVELO_BUILD_BENCH=OFF
-    ctest --test-dir build-win --output-on-failure --timeout 300 -j "$jobs"
-    # The readers of draw files and set.ini under libFuzzer, a minute each.
-    RAVELO_FUZZ_BUILD=build/fuzz fuzz/run.sh 60
-    # Reached only when everything passed (set -e): the three suites, the reproducibility
-    # check and the three fuzzers.
-    count() { ctest --test-dir "$1" -N | sed -n 's/^Total Tests: //p'; }
-    echo "tests: $(($(count build) + $(count build-asan) + $(count build-win) + 1 + 3)) passed, 0 failed"
+    if build build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+        -DRAVELO_BUILD_UI=OFF -DRAVELO_BUILD_TESTS=ON -DRAVELO_BUILD_BENCH=OFF; then
+        suite build-win
+    else
+        summary+=("build-win: did not build"); failed=1
+    fi
+    # The readers of draw files and set.ini under libFuzzer, a minute each; counted by
+    # the inputs each one executed.
+    fuzzlog=$(mktemp)
+    RAVELO_FUZZ_BUILD=build/fuzz fuzz/run.sh 60 | tee "$fuzzlog" || failed=1
+    fuzzed="fuzzers: $(awk '/ runs$/ { n++; runs += $(NF - 1) } /FINDING/ { f++ }
+        END { printf "%d ran, %d inputs executed, %d findings", n + f, runs, f }' "$fuzzlog")"
+    rm -f "$fuzzlog"
+    # The fuzzers that did not finish say so on stderr; a fuzzer that ran must say it ran.
+    [[ $fuzzed == "fuzzers: 3 ran, "* ]] || failed=1
+    exit $failed
     ;;
 *)
     echo "usage: $0 run|test" >&2

@@ -67,6 +67,8 @@ struct MissingFileCase {
     size_t warnings;
 };
 
+void PrintTo(const MissingFileCase& c, std::ostream* os) { *os << c.name; }
+
 class CycleMissingFileTest : public CycleTest,
                              public ::testing::WithParamInterface<MissingFileCase> {};
 
@@ -200,6 +202,8 @@ struct MemoCase {
     const char* name;
     std::function<void(LoadMemoTest&, CycleInput&)> change;
 };
+
+void PrintTo(const MemoCase& c, std::ostream* os) { *os << c.name; }
 
 class LoadMemoChangeTest : public LoadMemoTest, public ::testing::WithParamInterface<MemoCase> {};
 

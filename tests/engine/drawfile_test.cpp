@@ -13,6 +13,7 @@
 #include "fakeenv.h"
 #include "groupstats.h"
 #include "layout.h"
+#include "support/casenames.h"
 #include "tally.h"
 #include "tempdir.h"
 
@@ -86,6 +87,10 @@ struct WindowCase {
     int hitsOfLastGroup;   // 09.10: every draw in between
 };
 
+void PrintTo(const WindowCase& c, std::ostream* os) {
+    *os << c.draws << " draws: " << c.hitsOfFirstGroup << " and " << c.hitsOfLastGroup << " hits";
+}
+
 class StatisticsWindowTest : public DrawFileTest,
                              public ::testing::WithParamInterface<WindowCase> {};
 
@@ -104,7 +109,10 @@ TEST_P(StatisticsWindowTest, countsTheLastThirtyDraws) {
 
 INSTANTIATE_TEST_SUITE_P(Bounds, StatisticsWindowTest,
                          ::testing::Values(WindowCase{2, 2, 0}, WindowCase{29, 2, 27},
-                                           WindowCase{30, 2, 28}, WindowCase{31, 1, 29}));
+                                           WindowCase{30, 2, 28}, WindowCase{31, 1, 29}),
+                         [](const ::testing::TestParamInfo<WindowCase>& info) {
+                             return "draws" + std::to_string(info.param.draws);
+                         });
 
 struct LineCase {
     const char* name;
@@ -113,6 +121,8 @@ struct LineCase {
     std::string number;
     std::vector<std::string> row;  // columns 2 .. 6 under 01.02 .. 09.10
 };
+
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
 class LineShapeTest : public DrawFileTest, public ::testing::WithParamInterface<LineCase> {};
 
@@ -151,6 +161,8 @@ struct EncodingCase {
     const char* name;
     std::string bytes;
 };
+
+void PrintTo(const EncodingCase& c, std::ostream* os) { *os << c.name; }
 
 class EncodingTest : public DrawFileTest, public ::testing::WithParamInterface<EncodingCase> {};
 

@@ -12,9 +12,14 @@
 
 namespace ravelo {
 
+inline void PrintTo(Order order, std::ostream* os) {
+    *os << (order == Order::Sequential ? "sequential" : "interval");
+}
+
 inline void PrintTo(const CycleInput& p, std::ostream* os) {
-    *os << "{" << p.xText << ", " << p.aText << ", " << p.bText << ", "
-        << (p.order == Order::Sequential ? "sequential" : "interval") << "}";
+    *os << "{" << p.xText << ", " << p.aText << ", " << p.bText << ", ";
+    PrintTo(p.order, os);
+    *os << "}";
 }
 
 }  // namespace ravelo

@@ -10,6 +10,7 @@
 #include "engine/fakes.h"
 #include "env.h"
 #include "errors.h"
+#include "support/casenames.h"
 #include "tally.h"
 #include "tempdir.h"
 
@@ -55,6 +56,8 @@ struct Worked {
     std::optional<double> averageMiss;
     int recentHits;
 };
+
+void PrintTo(const Worked& c, std::ostream* os) { *os << c.name; }
 
 std::vector<std::string> repeated(int count, const std::string& number, const std::string& last) {
     std::vector<std::string> numbers(count, number);
@@ -293,11 +296,18 @@ TEST_P(RandomGroupStats, countedByTheLoad_asFromTheTable) {
     EXPECT_EQ(settled.last().groupCounts.size(), static_cast<std::size_t>(a));
 }
 
+std::string layoutName(const ::testing::TestParamInfo<RandomGroupStats::ParamType>& info) {
+    const auto [x, a, order] = info.param;
+    return "x" + std::to_string(x) + "_a" + std::to_string(a) +
+           (order == Order::Sequential ? "_sequential" : "_interval");
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, RandomGroupStats,
                          ::testing::Values(std::make_tuple(10, 5, Order::Sequential),
                                            std::make_tuple(36, 6, Order::Interval),
                                            std::make_tuple(50, 50, Order::Sequential),
-                                           std::make_tuple(12, 1, Order::Interval)));
+                                           std::make_tuple(12, 1, Order::Interval)),
+                         layoutName);
 
 }  // namespace
 }  // namespace ravelo

@@ -6,6 +6,7 @@
 
 #include "engine/fakes.h"
 #include "errors.h"
+#include "support/casenames.h"
 #include "tally.h"
 
 namespace ravelo {
@@ -40,6 +41,8 @@ struct AcceptedCase {
     int groups;
     int storedX;  // the integers, not the texts, are stored
 };
+
+void PrintTo(const AcceptedCase& c, std::ostream* os) { *os << c.name; }
 
 class AcceptedLayoutTest : public LayoutTest, public ::testing::WithParamInterface<AcceptedCase> {};
 
@@ -108,6 +111,10 @@ struct WidthCase {
     int expected;
 };
 
+void PrintTo(const WidthCase& c, std::ostream* os) {
+    *os << "width " << c.tableWidth << ", A " << c.a << " -> " << c.expected;
+}
+
 class LayoutWidthTest : public LayoutTest, public ::testing::WithParamInterface<WidthCase> {};
 
 TEST_P(LayoutWidthTest, groupWidthIsTheRestDividedByAWithoutRemainder) {
@@ -124,12 +131,18 @@ TEST_P(LayoutWidthTest, groupWidthIsTheRestDividedByAWithoutRemainder) {
 INSTANTIATE_TEST_SUITE_P(Widths, LayoutWidthTest,
                          ::testing::Values(WidthCase{750, 5, 125}, WidthCase{754, 5, 125},
                                            WidthCase{755, 5, 126}, WidthCase{750, 1, 629},
-                                           WidthCase{750, 10, 62}, WidthCase{1920, 2, 899}));
+                                           WidthCase{750, 10, 62}, WidthCase{1920, 2, 899}),
+                         [](const ::testing::TestParamInfo<WidthCase>& info) {
+                             return "width" + std::to_string(info.param.tableWidth) + "_a" +
+                                    std::to_string(info.param.a);
+                         });
 
 struct RejectedCase {
     const char* name;
     std::string x, a, b;
 };
+
+void PrintTo(const RejectedCase& c, std::ostream* os) { *os << c.name; }
 
 class RejectedLayoutTest : public LayoutTest, public ::testing::WithParamInterface<RejectedCase> {};
 

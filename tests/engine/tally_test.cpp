@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/fakes.h"
+#include "support/casenames.h"
 
 namespace ravelo {
 namespace {
@@ -49,7 +50,13 @@ INSTANTIATE_TEST_SUITE_P(Lengths, TallyTextTest,
                          ::testing::Values(std::string(), "0", "2024001", "20240011",
                                            std::string("a\0b", 3), std::string(7, '\0'),
                                            "01.02.03.04.05.06.07.08.09.10", "30行统计",
-                                           "二〇二四年第一期", std::string(5000, 'z')));
+                                           "二〇二四年第一期", std::string(5000, 'z')),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             // 5000 letters would make a name nobody reads.
+                             return info.param.size() > 40
+                                        ? "long_" + std::to_string(info.param.size())
+                                        : testing::spelledName(info.param);
+                         });
 
 TEST(Tally, overwritingLongAndShortTexts_keepsEveryCellItsOwn) {
     Ttally tally;
@@ -144,6 +151,14 @@ struct StoredText {
     std::optional<std::uint32_t> count;
 };
 
+void PrintTo(const StoredText& c, std::ostream* os) {
+    *os << ::testing::PrintToString(c.text) << " -> ";
+    if (c.count)
+        *os << *c.count;
+    else
+        *os << "no count";
+}
+
 class TallyNumberTest : public ::testing::TestWithParam<StoredText> {};
 
 TEST_P(TallyNumberTest, readsBackItsTextAndCountsOnlyPlainNumbers) {
@@ -166,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredText{" 1", {}}, StoredText{"1 ", {}}, StoredText{"", {}},
                       StoredText{"１", {}}, StoredText{"号", {}},
                       StoredText{std::string("1\0", 2), {}}),
-    [](const auto& info) { return "text_" + std::to_string(info.index); });
+    [](const auto& info) { return testing::spelledName(info.param.text); });
 
 TEST(Tally, countOutsideTheTable_isNone) {
     Ttally tally;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "errors.h"
+#include "support/casenames.h"
 
 namespace ravelo {
 namespace {
@@ -18,9 +19,14 @@ struct IntCase {
 };
 
 std::ostream& operator<<(std::ostream& os, const IntCase& c) {
-    os << '"' << c.text << "\" -> ";
+    os << ::testing::PrintToString(c.text) << " -> ";
     if (c.expected) return os << *c.expected;
     return os << "invalid";
+}
+
+// A row is named after its text, spelled out: "$FF" is dollar_FF.
+std::string caseName(const ::testing::TestParamInfo<IntCase>& info) {
+    return testing::spelledName(info.param.text);
 }
 
 class StrToIntTest : public ::testing::TestWithParam<IntCase> {};
@@ -49,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                       IntCase{"2147483647", INT_MAX}, IntCase{"-2147483648", INT_MIN},
                       IntCase{"+2147483647", INT_MAX}, IntCase{"2147483648", std::nullopt},
                       IntCase{"-2147483649", std::nullopt},
-                      IntCase{"99999999999999999999999", std::nullopt}));
+                      IntCase{"99999999999999999999999", std::nullopt}),
+    caseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Hexadecimal, StrToIntTest,
@@ -62,14 +69,16 @@ INSTANTIATE_TEST_SUITE_P(
                       IntCase{"-$80000000", INT_MIN}, IntCase{"-$FFFFFFFF", 1},
                       IntCase{"$-1", std::nullopt}, IntCase{"0x+1", std::nullopt},
                       IntCase{"$G", std::nullopt}, IntCase{"0x1g", std::nullopt},
-                      IntCase{"x10", std::nullopt}, IntCase{"00x10", std::nullopt}));
+                      IntCase{"x10", std::nullopt}, IntCase{"00x10", std::nullopt}),
+    caseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Blanks, StrToIntTest,
     ::testing::Values(IntCase{" 42", 42}, IntCase{"     -42", -42}, IntCase{"  $1F", 31},
                       IntCase{"42 ", std::nullopt}, IntCase{"42\t", std::nullopt},
                       IntCase{"\t42", std::nullopt}, IntCase{"- 42", std::nullopt},
-                      IntCase{"$ 1", std::nullopt}, IntCase{"4 2", std::nullopt}));
+                      IntCase{"$ 1", std::nullopt}, IntCase{"4 2", std::nullopt}),
+    caseName);
 
 INSTANTIATE_TEST_SUITE_P(
     NotANumber, StrToIntTest,
@@ -80,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
                       IntCase{"+0x", std::nullopt}, IntCase{"+-1", std::nullopt},
                       IntCase{"--1", std::nullopt}, IntCase{"1e3", std::nullopt},
                       IntCase{"12a", std::nullopt}, IntCase{"1,000", std::nullopt},
-                      IntCase{"1.0", std::nullopt}, IntCase{"٣", std::nullopt}));
+                      IntCase{"1.0", std::nullopt}, IntCase{"٣", std::nullopt}),
+    caseName);
 
 // The text is never read as a C string: an embedded NUL is just another bad character.
 TEST(StrToInt, embeddedNul_isInvalid) {

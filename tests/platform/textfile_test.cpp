@@ -12,6 +12,7 @@
 #include "env.h"
 #include "errors.h"
 #include "fakeenv.h"
+#include "support/casenames.h"
 #include "systemtext.h"
 #include "tempdir.h"
 
@@ -338,7 +339,7 @@ struct MidCase {
 };
 
 std::ostream& operator<<(std::ostream& os, const MidCase& c) {
-    return os << '"' << c.text << "\" " << c.first << ',' << c.count;
+    return os << ::testing::PrintToString(c.text) << ' ' << c.first << ',' << c.count;
 }
 
 class Utf8MidTest : public ::testing::TestWithParam<MidCase> {};
@@ -355,7 +356,11 @@ INSTANTIATE_TEST_SUITE_P(
                       MidCase{"2024年abc", 8, 1, ""}, MidCase{"2024年abc", 100, 1, ""},
                       MidCase{"2024年abc", 2, 0, ""}, MidCase{"", 0, 3, ""},
                       MidCase{"é\xF0\x9F\x98\x80z", 1, 1, "\xF0\x9F\x98\x80"},
-                      MidCase{"é\xF0\x9F\x98\x80z", 2, 1, "z"}));
+                      MidCase{"é\xF0\x9F\x98\x80z", 2, 1, "z"}),
+    [](const ::testing::TestParamInfo<MidCase>& info) {
+        return testing::spelledName(info.param.text) + "_from" + std::to_string(info.param.first) +
+               "_count" + std::to_string(info.param.count);
+    });
 
 }  // namespace
 }  // namespace ravelo

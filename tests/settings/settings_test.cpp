@@ -42,6 +42,8 @@ struct HandEditedCase {
     CycleInput expected;
 };
 
+void PrintTo(const HandEditedCase& c, std::ostream* os) { *os << c.name; }
+
 class HandEditedSettingsTest : public SettingsTest,
                                public ::testing::WithParamInterface<HandEditedCase> {};
 
@@ -124,6 +126,8 @@ struct FailingWriteCase {
     const char* name;
     void (*prepare)(const fs::path& ini);
 };
+
+void PrintTo(const FailingWriteCase& c, std::ostream* os) { *os << c.name; }
 
 class FailingWriteTest : public SettingsTest,
                          public ::testing::WithParamInterface<FailingWriteCase> {};
@@ -238,6 +242,8 @@ struct HandEditCase {
     bool needsChangeTime = false;  // only a change time, such as POSIX keeps, can tell
     bool throughLink = false;      // set.ini starts as a symbolic link to a.ini
 };
+
+void PrintTo(const HandEditCase& c, std::ostream* os) { *os << c.name; }
 
 // Whether the system's stamps see a file written in place whose write time is put back.
 bool changeTimeSeesInPlaceEdits(const testing::TempDir& dir) {
