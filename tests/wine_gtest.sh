@@ -10,6 +10,9 @@
 #   PROGRAM --gtest_list_tests       the listing ctest discovers the tests from
 #   PROGRAM --gtest_filter=NAME ...  the result of the test NAME in that report
 # All Wine processes of a run share one server, which stays a minute after the last.
+# Wine's output goes through files, never our own output: the processes Wine starts
+# beside the program live as long as its server and would hold it open, and ctest waits
+# for its end.
 set -uo pipefail
 
 reports=$1 wineserver=$2
@@ -30,7 +33,6 @@ shift
 
 # A report is whole when it closes its last element (written on Windows: CRLF).
 complete() { [ -s "$1" ] && [ "$(tail -n 1 "$1" | tr -d '\r')" = "</testsuites>" ]; }
-# Its own output goes nowhere: whoever reads ours (ctest) would wait for it to end.
 startServer() { "$wineserver" -p60 </dev/null &>/dev/null || true; }  # 2: one runs already
 
 report=$reports/$(basename "$program" .exe).xml
@@ -41,8 +43,9 @@ case "${1:-}" in
     mkdir -p "$reports"
     rm -f "$report" "$log"
     startServer
-    "$wine" "$program" "--gtest_output=xml:Z:$report" 2>&1 | tee "$log"
-    status=${PIPESTATUS[0]}
+    "$wine" "$program" "--gtest_output=xml:Z:$report" </dev/null &>"$log"
+    status=$?
+    cat "$log"
     if ! complete "$report"; then
         echo "$program ended (status $status) before it wrote its whole report $report" >&2
         exit 1
@@ -54,8 +57,9 @@ case "${1:-}" in
     listing=$(mktemp -d)
     trap 'rm -rf "$listing"' EXIT
     startServer
-    "$wine" "$program" "$@" "--gtest_output=xml:Z:$listing/list.xml"
+    "$wine" "$program" "$@" "--gtest_output=xml:Z:$listing/list.xml" </dev/null &>"$listing/out"
     status=$?
+    cat "$listing/out"
     # The listing is whole when the program got as far as writing it out as XML too.
     complete "$listing/list.xml" && exit 0
     exit $((status ? status : 1))
