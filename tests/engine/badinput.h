@@ -93,6 +93,7 @@ struct BadInputCase {
     std::vector<Cell> cells = {};
     bool ordinaryUser = false;  // runs as an ordinary user: root writes into read-only folders
     std::optional<std::string> iniAfter = std::nullopt;  // set.ini's bytes afterwards
+    std::optional<CycleInput> opensAs = std::nullopt;    // what set.ini gives at start
 };
 
 // A literal with its NULs: the whole array but its terminator.
@@ -180,6 +181,13 @@ inline void BadInputTest::run(const BadInputCase& c) {
             : std::string();
     Settings settings(systemEnv(), ini);
     const CycleInput input = c.typed ? *c.typed : settings.parameters();
+    if (c.opensAs) {
+        const CycleInput opened = settings.parameters();
+        EXPECT_EQ(opened.xText, c.opensAs->xText);
+        EXPECT_EQ(opened.aText, c.opensAs->aText);
+        EXPECT_EQ(opened.bText, c.opensAs->bText);
+        EXPECT_EQ(opened.order, c.opensAs->order);
+    }
 
     const Result result =
         outcomeOf([&] { confirmCycle(systemEnv(), data, input, tally, warnings, settings); });
@@ -237,6 +245,8 @@ inline void BadInputTest::run(const BadInputCase& c) {
 }
 
 const CycleInput kTen{"10", "5", "2", Order::Sequential};
+// What a set.ini that is missing or cannot be read gives.
+const CycleInput kDefaults = kTen;
 
 inline auto drawFile(std::string bytes) {
     return [bytes](const fs::path& data) { put(data / "10.dat", bytes); };

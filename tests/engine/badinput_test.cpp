@@ -107,8 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
                                        put(data / "10.dat", "2024001 01\r\n");
                                        fs::create_directory(data / "set.ini");
                                    },
-                                   kTen, Outcome::IniWriteError, "Unable to write to", false, 0,
-                                   2}),
+                                   kTenInterval, Outcome::IniWriteError, "Unable to write to",
+                                   false, 0, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -238,8 +238,16 @@ INSTANTIATE_TEST_SUITE_P(
                                        put(data / "10.dat", "2024001 01\r\n");
                                        fs::create_directory(data / "set.ini");
                                    },
-                                   std::nullopt, Outcome::IniWriteError, "Unable to write to",
-                                   false, 0, 2},
+                                   std::nullopt,
+                                   Outcome::IniWriteError,
+                                   "Unable to write to",
+                                   false,
+                                   0,
+                                   2,
+                                   {},
+                                   false,
+                                   std::nullopt,
+                                   kDefaults},
                       BadInputCase{"stale_temporaries_go_at_the_next_write",
                                    [](const fs::path& data) {
                                        settingsFile(kSettings)(data);

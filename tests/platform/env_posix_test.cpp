@@ -296,6 +296,8 @@ TEST_F(EnvPosixTest, usableProcessors_followsTheAffinityMask) {
     EXPECT_EQ(outcome, "ok");
 }
 
+// This program, copied into a folder named in GBK, finds that very folder: its own run of
+// executableFolder_holdsThisTest, told which folder to expect, must run and pass.
 TEST_F(EnvPosixTest, executableFolder_keepsANameThatIsNoUtf8) {
     const std::optional<fs::path> self = env.executableFolder();
     ASSERT_TRUE(self.has_value());
@@ -303,14 +305,22 @@ TEST_F(EnvPosixTest, executableFolder_keepsANameThatIsNoUtf8) {
     fs::create_directory(folder);
     fs::copy_file(*self / kThisProgram, folder / kThisProgram);
     const std::string program = (folder / kThisProgram).string();
+    const std::string report = "--gtest_output=xml:" + (dir / "child.xml").string();
     EXPECT_EQ(runInChildWithin(60,
                                [&] {
+                                   ::setenv("RAVELO_EXPECTED_FOLDER", folder.c_str(), 1);
                                    ::execl(program.c_str(), program.c_str(),
                                            "--gtest_filter=EnvTest.executableFolder_holdsThisTest",
-                                           static_cast<char*>(nullptr));
+                                           report.c_str(), static_cast<char*>(nullptr));
                                    return false;
                                }),
               "ok");
+    // A filter that selected nothing would pass as well: the one test must have run.
+    const std::string xml = dir.read("child.xml");
+    EXPECT_NE(xml.find("<testsuites tests=\"1\" failures=\"0\" disabled=\"0\""), std::string::npos)
+        << xml;
+    EXPECT_NE(xml.find("<testcase name=\"executableFolder_holdsThisTest\""), std::string::npos);
+    EXPECT_NE(xml.find("result=\"completed\""), std::string::npos) << xml;
 }
 
 }  // namespace

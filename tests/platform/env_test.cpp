@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -198,6 +199,10 @@ TEST_F(EnvTest, executableFolder_holdsThisTest) {
     ASSERT_TRUE(folder.has_value());
     EXPECT_TRUE(folder->is_absolute());
     EXPECT_TRUE(fs::is_regular_file(*folder / kThisProgram));
+    // Started from a copy elsewhere (EnvPosixTest), it must find that copy's folder.
+    if (const char* expected = std::getenv("RAVELO_EXPECTED_FOLDER")) {
+        EXPECT_EQ(folder->native(), fs::path(expected).native());
+    }
 }
 
 }  // namespace

@@ -116,16 +116,15 @@ TEST_F(WindowsEnvTest, replaceFile_keepsTheTemporaryOfALiveWriter) {
     EXPECT_EQ(folderNames(), (std::vector<std::string>{"set.ini", "set.ini.tmp-live00"}));
 }
 
-// The writer for the next test: this program started again with this one test selected
-// and RAVELO_WRITER naming the file, replacing it for ever until it is killed. Started by
-// ctest as a test of its own, it has nothing to do.
-TEST(WindowsEnvWriter, replacesTheNamedFileUntilKilled) {
+// The writer for the next test: this program started again with RAVELO_WRITER naming a
+// file replaces that file for ever, until it is killed, before any test could run.
+[[maybe_unused]] const bool kIsWriter = [] {
     const char* target = std::getenv("RAVELO_WRITER");
-    if (!target) return;
+    if (!target) return false;
     const std::string a(256 * 1024, 'a');
     const std::string b(256 * 1024, 'b');
     for (int i = 0;; ++i) systemEnv().replaceFile(fs::u8path(target), i % 2 ? a : b);
-}
+}();
 
 // A writer killed at any moment leaves the file wholly old or wholly new, and after the
 // next write no temporary file is left at all. (The one being written goes with the killed
@@ -135,30 +134,35 @@ TEST_F(WindowsEnvTest, replaceFile_killedAtAnyMoment_leavesOldOrNewAndNoTemporar
     const std::string a(256 * 1024, 'a');
     const std::string b(256 * 1024, 'b');
     dir.write("set.ini", a);
-    const FileStamp first = env.stamp(dir / "set.ini");
     const std::optional<fs::path> folder = env.executableFolder();
     ASSERT_TRUE(folder);
     const std::wstring exe = (*folder / kThisProgram).wstring();
-    std::wstring command =
-        L"\"" + exe + L"\" --gtest_filter=WindowsEnvWriter.replacesTheNamedFileUntilKilled";
+    std::wstring command = L"\"" + exe + L"\"";
     ASSERT_TRUE(::SetEnvironmentVariableW(L"RAVELO_WRITER", (dir / "set.ini").c_str()));
     for (int round = 0; round < 12; ++round) {
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION child{};
+        const FileStamp before = env.stamp(dir / "set.ini");
         ASSERT_TRUE(::CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE,
                                      CREATE_NO_WINDOW, nullptr, nullptr, &startup, &child));
-        // Long enough for the child to start and get well into its writes.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300 + 37 * round));
+        // Once the child has replaced the file, the kill comes a little later each round:
+        // at a different point of its writes.
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        bool wrote = false;
+        while (!(wrote = env.stamp(dir / "set.ini") != before) &&
+               std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(7 * round));
         ::TerminateProcess(child.hProcess, 1);
         ::WaitForSingleObject(child.hProcess, INFINITE);
         ::CloseHandle(child.hThread);
         ::CloseHandle(child.hProcess);
+        ASSERT_TRUE(wrote) << "round " << round << ": the writer never replaced the file";
         const std::string now = dir.read("set.ini");
         ASSERT_TRUE(now == a || now == b) << "round " << round << ": " << now.size() << " bytes";
     }
     ::SetEnvironmentVariableW(L"RAVELO_WRITER", nullptr);
-    EXPECT_NE(env.stamp(dir / "set.ini"), first) << "the writers never replaced the file";
     ASSERT_TRUE(env.replaceFile(dir / "set.ini", "done"));
     EXPECT_EQ(folderNames(), std::vector<std::string>{"set.ini"});
 }

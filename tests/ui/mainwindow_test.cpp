@@ -208,10 +208,13 @@ void TestMainWindow::typing_keepsOnlyTwoDigits() {
     QFETCH(QString, after);
 
     MainFixture f;
+    f.data.write("set.ini", kSettings10);
+    f.data.write("10.dat", kDraws10);
     Tmain_& window = f.start();
     auto* edit = control<QLineEdit>(window, field.toLatin1().constData());
     edit->setText(before);
     edit->setCursorPosition(int(before.size()));
+    const QList<QStringList> table = tableTexts(window);
     for (const QChar ch : typed) {
         if (ch == QLatin1Char('\b'))
             QTest::keyClick(edit, Qt::Key_Backspace);
@@ -219,7 +222,10 @@ void TestMainWindow::typing_keepsOnlyTwoDigits() {
             QTest::keyClicks(edit, QString(ch));
     }
     QCOMPARE(edit->text(), after);
-    QVERIFY(control<QPushButton>(window, "Button1")->isEnabled());
+    // Typing only edits the field: no cycle runs until Enter or "确定".
+    QCOMPARE(tableTexts(window), table);
+    QCOMPARE(f.data.read("set.ini"), kSettings10);
+    QVERIFY(f.watcher.boxes.empty());
 }
 
 void TestMainWindow::storedX123_isShownWhole_andRejected() {
