@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "cycle.h"
@@ -224,15 +226,21 @@ TEST_F(StoreCostTest, changedParameters_areWrittenOnceTogether) {
 
 std::int64_t changeTimeNs(const fs::path& path) { return systemEnv().stamp(path).ctimeNs; }
 
+// Returns once the file system's clock has moved past the file's change time: a probe
+// file written now is stamped later. There is no notice of a tick, so this looks, for as
+// long as the clock takes.
 void waitForTheNextTick(const fs::path& folder, const fs::path& file) {
     const std::int64_t last = changeTimeNs(file);
     const fs::path probe = folder / "tick";
-    for (int i = 0; i < 2000; ++i) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    bool ticked = false;
+    for (int i = 0; !ticked && std::chrono::steady_clock::now() < limit; ++i) {
         std::ofstream(probe) << i;
-        if (changeTimeNs(probe) > last) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ticked = changeTimeNs(probe) > last;
+        if (!ticked) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     fs::remove(probe);
+    ASSERT_TRUE(ticked) << "the file system's clock stood still for a minute";
 }
 
 // Each edit leaves set.ini saying X=12; the next store must see it and put X=10 back.
@@ -330,12 +338,29 @@ INSTANTIATE_TEST_SUITE_P(
 // A stamp as young as the file system's time granularity may belong to a file that is
 // edited again within the same tick, to the same size: it is not trusted.
 TEST_F(StoreCostTest, youngStamp_isNotTrusted) {
+    // The stamps are the file's own, young only until the clock is a tick on: a try that
+    // took longer than that (a loaded machine) shows nothing and is made again.
     env.ageNs = 0;
-    dir.write("set.ini", kTenFile);
-    Settings settings(env, ini());
-    settings.storeParameters(kTen);
-    settings.storeParameters(kTen);
-    EXPECT_EQ(env.reads, 2);
+    bool young = false;
+    std::unique_ptr<Settings> kept;
+    for (int attempt = 0; !young && attempt < 100; ++attempt) {
+        env.reads = 0;
+        fs::remove(ini());
+        dir.write("set.ini", kTenFile);
+        kept = std::make_unique<Settings>(env, ini());
+        kept->storeParameters(kTen);
+        kept->storeParameters(kTen);
+        const FileStamp written = systemEnv().stamp(ini());
+        const std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                     std::chrono::system_clock::now().time_since_epoch())
+                                     .count();
+        young = now - std::max(written.mtimeNs, written.ctimeNs) < Settings::kSettledNs;
+        if (young) {
+            EXPECT_EQ(env.reads, 2) << "a young stamp was trusted";
+        }
+    }
+    ASSERT_TRUE(young) << "no try was done within a tick of the clock";
+    Settings& settings = *kept;
     env.ageNs = Settings::kSettledNs + 1'000'000'000;
     settings.storeParameters(kTen);
     settings.storeParameters(kTen);

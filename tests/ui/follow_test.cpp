@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QFileSystemWatcher>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -33,8 +34,39 @@ private slots:
 
 namespace {
 
-// Enough to wait for a burst to have been told, if it is going to be.
-constexpr int kSettleMs = 2 * DrawFileWatcher::kQuietMs;
+// The window's watcher, for waiting on what it has seen rather than on the clock.
+struct Watched {
+    explicit Watched(const Tmain_& window, const DataFolder& data)
+        : watcher(window.findChild<DrawFileWatcher*>()),
+          notices(watcher->findChild<QFileSystemWatcher*>()),
+          quiet(watcher->findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly)),
+          data(data) {}
+
+    // Returns once every change of the folder made before it has been looked at: a new
+    // file is made, and once its notice has come, the burst it belongs to (with anything
+    // noticed before it) must end. The watcher decides at that end, before this hears it.
+    void settle() {
+        QSignalSpy noticed(notices, &QFileSystemWatcher::directoryChanged);
+        data.write(QStringLiteral("mark%1").arg(++marks), "");
+        QVERIFY(noticed.count() > 0 || noticed.wait(kPatienceMs));
+        QSignalSpy ended(quiet, &QTimer::timeout);
+        QVERIFY(ended.wait(kPatienceMs));
+    }
+    // While this lives, a burst lasts as long as the test needs: every save in it is
+    // noticed on its own, and still they are one burst, however slow the machine.
+    struct LongBurst {
+        explicit LongBurst(QTimer* quiet) : quiet(quiet) { quiet->setInterval(kPatienceMs); }
+        ~LongBurst() { quiet->setInterval(DrawFileWatcher::kQuietMs); }  // restarts it
+        QTimer* quiet;
+    };
+
+    static constexpr int kPatienceMs = 60000;
+    DrawFileWatcher* watcher;
+    QFileSystemWatcher* notices;
+    QTimer* quiet;
+    const DataFolder& data;
+    int marks = 0;
+};
 
 // Draws k = count .. 1, newest first, each issue 2024000 + k.
 QByteArray draws(int count) {
@@ -143,33 +175,37 @@ void TestFollow::changes_runOneCycle() {
     f.data.write("10.dat", kDraws10);
     Tmain_& window = f.start();
     QTRY_COMPARE(rowCount(window), 6);
-    QTest::qWait(kSettleMs);  // the first cycle's own writes
+    Watched watched(window, f.data);
+    watched.settle();  // the first cycle's own writes
     const CycleCount count(window);
 
     const QByteArray four = QByteArray("2024004 10\r\n") + kDraws10;
     if (change == "in place") {
         f.data.write("10.dat", four);
     } else if (change == "burst") {
+        QSignalSpy noticed(watched.notices, &QFileSystemWatcher::fileChanged);
+        const Watched::LongBurst burst(watched.quiet);
         for (int k = 0; k < 5; ++k) {
             f.data.write("10.dat", k < 4 ? kDraws10 + "\r\n" : four);
-            QCoreApplication::processEvents();  // each save noticed on its own
+            // Each save noticed on its own before the next.
+            QVERIFY(noticed.count() > k || noticed.wait(Watched::kPatienceMs));
         }
     } else if (change == "rename twice") {
         saveByRename(f.data, "10.dat", four);
         QTRY_COMPARE(count(), 1);
-        QTest::qWait(kSettleMs);
+        watched.settle();
         saveByRename(f.data, "10.dat", QByteArray("2024005 03\r\n") + four);
     } else if (change == "other file") {
         f.data.write("36.dat", four);
         f.data.write("set.ini", kSettings10);
     } else if (change.startsWith("remove")) {
         QVERIFY(QFile::remove(f.data.file("10.dat")));
-        QTest::qWait(kSettleMs);
+        watched.settle();
         QVERIFY(!f.data.exists("10.dat"));
         if (change.endsWith("restore")) f.data.write("10.dat", four);
     }
     if (cycles > 0) QTRY_COMPARE(count(), cycles);
-    QTest::qWait(kSettleMs);
+    watched.settle();
     QCOMPARE(count(), cycles);
     QCOMPARE(rowCount(window), rows);
     QVERIFY(f.watcher.boxes.empty());
@@ -186,7 +222,7 @@ void TestFollow::saveDuringTheLoad_isFollowed() {
     window.resize(900, 500);
     window.show();
     QTRY_COMPARE(rowCount(window), 6);
-    QTest::qWait(kSettleMs);
+    Watched(window, data).settle();
 
     // The save noticed is read, and another lands right behind that read.
     const QByteArray four = QByteArray("2024004 10\r\n") + kDraws10;
@@ -206,13 +242,14 @@ void TestFollow::rejectedLayout_isNotWarnedAgainOnEachSave() {
     control<QLineEdit>(window, "LabeledEdit2")->setText(QStringLiteral("3"));  // 3 × 2 ≠ 10
     f.click("Button1");
     QCOMPARE(f.watcher.boxes.size(), size_t(1));
-    QTest::qWait(kSettleMs);
+    Watched watched(window, f.data);
+    watched.settle();
 
     // The rows follow the file under the header of before, without a box.
     f.data.write("10.dat", QByteArray("2024004 10\r\n") + kDraws10);
     QTRY_COMPARE(rowCount(window), 7);
     QCOMPARE(cellText(window, 2, 0), QStringLiteral("01.02"));
-    QTest::qWait(kSettleMs);
+    watched.settle();
     QCOMPARE(f.watcher.boxes.size(), size_t(1));
     // Confirming warns as before.
     f.click("Button1");

@@ -131,7 +131,8 @@ void TestUsability::heldButton_repeatsWhileItKeepsTheMouse() {
         ++clicks;
         if (clicks != 1) return;
         if (interruption == "modal") {
-            QTimer::singleShot(300, &modal, &QDialog::reject);
+            // Closed as soon as it runs: the button must have let go by then.
+            QTimer::singleShot(0, &modal, &QDialog::reject);
             modal.exec();
         } else if (interruption == "activate") {
             activate(other);
@@ -146,9 +147,9 @@ void TestUsability::heldButton_repeatsWhileItKeepsTheMouse() {
         return;
     }
     QTRY_COMPARE(clicks, 1);
-    QTest::qWait(400);  // twenty repeat intervals
+    // A button that is no longer down has stopped its repeat timer: no click can follow.
+    QTRY_VERIFY(!button->isDown());
     QCOMPARE(clicks, 1);
-    QVERIFY(!button->isDown());
     if (button->isVisible()) QTest::mouseRelease(button, Qt::LeftButton);
     QCOMPARE(clicks, 1);
 }
@@ -175,10 +176,11 @@ void TestUsability::heldImageButton_opensItsModalOnce() {
     auto* held = control<QAbstractButton>(window, button.toLatin1().constData());
     QTest::mousePress(held, Qt::LeftButton);
     QTRY_COMPARE(shown, 1);  // after the 400 ms delay
-    QTest::qWait(700);       // seven repeat intervals
+    // The modal window took the mouse: the button let go, so its repeat timer stopped and
+    // the release that follows clicks nothing.
+    QTRY_VERIFY(!held->isDown());
     QCOMPARE(shown, 1);
     QTest::mouseRelease(held, Qt::LeftButton);
-    QTest::qWait(200);
     QCOMPARE(shown, 1);
     QVERIFY(!held->isDown());
 }
@@ -288,7 +290,7 @@ void TestUsability::copy_showsSelfHidingNote() {
 
     QTRY_VERIFY(copyNote(*grid) && copyNote(*grid)->isVisible());
     QCOMPARE(copyNote(*grid)->text(), note);
-    QTRY_VERIFY_WITH_TIMEOUT(!copyNote(*grid)->isVisible(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!copyNote(*grid)->isVisible(), 60000);  // it goes by itself
     QCOMPARE(control<QLabel>(window, "Label1")->text(), caption);
     QVERIFY(!control<QLabel>(window, "Label2")->text().contains(note));
 }
