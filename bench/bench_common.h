@@ -19,15 +19,11 @@
 #include <utility>
 #include <vector>
 
+#include "support/tempdir.h"
+
 namespace ravelo::bench {
 
-inline std::filesystem::path makeTempFolder(const std::string& prefix) {
-    std::random_device rd;
-    for (;;) {
-        auto path = std::filesystem::temp_directory_path() / (prefix + std::to_string(rd()));
-        if (std::filesystem::create_directory(path)) return path;
-    }
-}
+using testing::makeTempFolder;
 
 inline void writeFile(const std::filesystem::path& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -14,6 +14,7 @@
 #include "drawgen.h"
 #include "groupstats.h"
 #include "layout.h"
+#include "support/doubles.h"
 #include "tally.h"
 #include "trendchart.h"
 
@@ -25,12 +26,8 @@ namespace {
 constexpr int kRepetitions = 7;
 const CycleInput kInput = {"36", "6", "6", Order::Sequential};
 
-struct NoWarnings : WarningSink {
-    void warning(const std::string&, const std::string&) override {}
-};
-struct NoStore : ParameterStore {
-    void storeParameters(const CycleInput&) override {}
-};
+using testing::NoStore;
+using testing::NoWarnings;
 
 fs::path gDataRoot;
 std::map<int, std::unique_ptr<Ttally>> gTallies;

@@ -33,6 +33,8 @@
 #include "heap.h"
 #include "layout.h"
 #include "parallel.h"
+#include "support/child.h"
+#include "support/doubles.h"
 #include "tally.h"
 
 namespace fs = std::filesystem;
@@ -78,14 +80,8 @@ void writeDrawFiles() {
     bench::writeFile(folderFor(kHalfDraws) / "50.dat", generateDraws(options));
 }
 
-struct NullStore : ParameterStore {
-    void storeParameters(const CycleInput&) override {}
-};
-
-struct RecordingWarnings : WarningSink {
-    std::vector<std::string> shown;
-    void warning(const std::string&, const std::string& text) override { shown.push_back(text); }
-};
+using testing::NoStore;
+using testing::RecordingWarnings;
 
 // Laid out as the main window lays it out on a full-HD screen.
 void prepareTally(Ttally& tally) {
@@ -112,7 +108,7 @@ void BM_Cycle(benchmark::State& state, int draws, Layout layout, Order order, un
     Ttally tally;
     prepareTally(tally);
     RecordingWarnings warnings;
-    NullStore store;
+    NoStore store;
     std::vector<GroupCounts> counts;
     auto cycle = [&] {
         if (threads == 0 && figures) {
@@ -236,7 +232,7 @@ int coldChild(const std::string& kind, int draws, const Layout& layout, unsigned
     Ttally tally;
     prepareTally(tally);
     RecordingWarnings warnings;
-    NullStore store;
+    NoStore store;
     const fs::path file = drawFilePath(folder, input.xText);
     systemEnv().createIfMissing(file);
     gridcol(input, tally, warnings, store);
@@ -258,7 +254,7 @@ int residentChild(int draws, const Layout& layout, unsigned threads) {
     Ttally tally;
     prepareTally(tally);
     RecordingWarnings warnings;
-    NullStore store;
+    NoStore store;
     systemEnv().createIfMissing(file);
     auto load = [&](Order order) {
         gridcol(inputFor(layout, order), tally, warnings, store);
@@ -277,31 +273,10 @@ int residentChild(int draws, const Layout& layout, unsigned threads) {
 }
 
 std::string runChild(const std::vector<std::string>& args) {
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0) return {};
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>("engine_bench"));
-    argv.push_back(const_cast<char*>(kChildFlag));
-    argv.push_back(const_cast<char*>(gDataRoot.c_str()));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(pipeFds[1], STDOUT_FILENO);
-        ::close(pipeFds[0]);
-        ::close(pipeFds[1]);
-        ::execv("/proc/self/exe", argv.data());
-        ::_exit(127);
-    }
-    ::close(pipeFds[1]);
-    std::string out;
-    char buffer[256];
-    ssize_t got;
-    while ((got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0) out.append(buffer, got);
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? out : std::string();
+    std::vector<std::string> all{kChildFlag, gDataRoot.string()};
+    all.insert(all.end(), args.begin(), args.end());
+    const testing::ChildEnd end = testing::runThisProgramAgain("engine_bench", all);
+    return end.ok() ? end.output : std::string();
 }
 
 // The index in kLayouts that a child process is told, for a layout given by value.

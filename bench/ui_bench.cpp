@@ -5,7 +5,6 @@
 // Each start-up runs in a freshly started copy of this program, timed from the creation
 // of the QApplication to the end of the first paint of the grid (or of the bare window).
 // The time from the start of that process is shown beside it.
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -27,6 +26,9 @@
 #include "env.h"
 #include "heap.h"
 #include "main.h"
+#include "parameters.h"
+#include "support/child.h"
+#include "support/settingsfile.h"
 #include "tallygrid.h"
 #include "uifont.h"
 
@@ -39,7 +41,7 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 800;
 constexpr int kSampleDraws = 2190;  // six years of the daily 36-number game
 constexpr int kRepetitions = 7;
-constexpr const char* kSettings = "[Ravelo]\r\nX=36\r\nMode_1=6\r\nMode_2=6\r\nR1=1\r\n";
+const CycleInput kSettings = {"36", "6", "6", Order::Sequential};
 constexpr const char* kStartupChildFlag = "--startup-child";
 
 fs::path gDataRoot;
@@ -53,7 +55,7 @@ fs::path dataFolderWithRows(const std::string& name, int rows) {
     options.numbers = 36;
     options.drawsPerYear = options.draws <= 10000 ? 365 : 900;
     bench::writeFile(folder / "36.dat", generateDraws(options));
-    bench::writeFile(folder / "set.ini", kSettings);
+    testing::writeSettings(folder / "set.ini", kSettings);
     return folder;
 }
 
@@ -117,28 +119,14 @@ int startupChild(const std::string& kind, const char* folder) {
 // Runs one start-up child; returns the in-process and the whole-process seconds.
 bool runStartup(const std::string& kind, const fs::path& folder, double& inProcess,
                 double& wholeProcess) {
-    int fds[2];
-    if (::pipe(fds) != 0) return false;
     const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(fds[1], STDOUT_FILENO);
-        ::close(fds[0]);
-        ::close(fds[1]);
-        ::execl("/proc/self/exe", "ui_bench", kStartupChildFlag, kind.c_str(), folder.c_str(),
-                static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(fds[1]);
-    std::string out;
-    char c;
-    while (::read(fds[0], &c, 1) == 1 && c != '\n') out += c;
-    const auto end = std::chrono::steady_clock::now();
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    const testing::ChildEnd child =
+        testing::runThisProgramAgain("ui_bench", {kStartupChildFlag, kind, folder.string()});
+    if (!child.firstLineAt) return false;
+    const auto end = *child.firstLineAt;  // the whole process up to its figure, no tear-down
+    const std::string out = child.output.substr(0, child.output.find('\n'));
     const long long ns = out.empty() ? -1 : std::atoll(out.c_str());
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || ns < 0) return false;
+    if (!child.ok() || ns < 0) return false;
     inProcess = ns * 1e-9;
     wholeProcess = std::chrono::duration<double>(end - start).count();
     return true;

@@ -10,7 +10,6 @@
 // when it painted the grid's cells. The first tooltip of a group header and the first
 // context menu are timed from the event to the tooltip shown or the menu open.
 #include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -44,6 +43,10 @@
 #include "env.h"
 #include "heap.h"
 #include "main.h"
+#include "parameters.h"
+#include "support/child.h"
+#include "support/doubles.h"
+#include "support/settingsfile.h"
 #include "tally.h"
 #include "tallygrid.h"
 #include "tallyshape.h"
@@ -68,7 +71,7 @@ struct Folder {
 };
 
 Folder makeFolder(const fs::path& root, const std::string& name, int draws, int numbers,
-                  const std::string& settings) {
+                  const ravelo::CycleInput& settings) {
     Folder folder{root / name, draws + 3};
     fs::create_directory(folder.path);
     ravelo::DrawGenOptions options;
@@ -77,7 +80,7 @@ Folder makeFolder(const fs::path& root, const std::string& name, int draws, int 
     options.drawsPerYear = draws <= 10000 ? 365 : 900;
     ravelo::bench::writeFile(folder.path / (std::to_string(numbers) + ".dat"),
                              ravelo::generateDraws(options));
-    ravelo::bench::writeFile(folder.path / "set.ini", settings);
+    ravelo::testing::writeSettings(folder.path / "set.ini", settings);
     return folder;
 }
 
@@ -296,20 +299,13 @@ int firstFiguresChild(const char* folder, int rows, const std::string& what) {
     std::_Exit(0);
 }
 
-struct NullStore : ravelo::ParameterStore {
-    void storeParameters(const ravelo::CycleInput&) override {}
-};
-struct NullWarnings : ravelo::WarningSink {
-    void warning(const std::string&, const std::string&) override {}
-};
-
 // One cold cycle into a new table, as the first cycle of a new process takes it.
 int coldCycleChild(const char* folder) {
     ravelo::Ttally tally;
     ravelo::setUpFixedColumns(tally);
     tally.setWidth(1920);
-    NullStore store;
-    NullWarnings warnings;
+    ravelo::testing::NoStore store;
+    ravelo::testing::NoWarnings warnings;
     const auto start = Clock::now();
     ravelo::confirmCycle(ravelo::systemEnv(), folder, {"50", "50", "1", ravelo::Order::Sequential},
                          tally, warnings, store);
@@ -319,30 +315,9 @@ int coldCycleChild(const char* folder) {
 }
 
 std::string runChild(const std::vector<std::string>& args) {
-    int fds[2];
-    if (::pipe(fds) != 0) return {};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(fds[1], STDOUT_FILENO);
-        ::close(fds[0]);
-        ::close(fds[1]);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>("window_bench"));
-        argv.push_back(const_cast<char*>(kChild));
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv("/proc/self/exe", argv.data());
-        ::_exit(127);
-    }
-    ::close(fds[1]);
-    std::string out;
-    char buffer[256];
-    ssize_t got;
-    while ((got = ::read(fds[0], buffer, sizeof buffer)) > 0) out.append(buffer, got);
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return out;
+    std::vector<std::string> all{kChild};
+    all.insert(all.end(), args.begin(), args.end());
+    return ravelo::testing::runThisProgramAgain("window_bench", all).output;
 }
 
 }  // namespace
@@ -364,12 +339,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     const fs::path root = ravelo::bench::makeTempFolder("ravelo-window-bench-");
-    const Folder big = makeFolder(root, "big", kBigDraws, 50,
-                                  "[Ravelo]\r\nX=50\r\nMode_1=50\r\nMode_2=1\r\nR1=1\r\n");
-    const Folder sample = makeFolder(root, "sample", kSampleDraws, 36,
-                                     "[Ravelo]\r\nX=36\r\nMode_1=6\r\nMode_2=6\r\nR1=1\r\n");
-    Folder rejected = makeFolder(root, "rejected", kSampleDraws, 36,
-                                 "[Ravelo]\r\nX=123\r\nMode_1=6\r\nMode_2=6\r\nR1=1\r\n");
+    using ravelo::Order;
+    const Folder big = makeFolder(root, "big", kBigDraws, 50, {"50", "50", "1", Order::Sequential});
+    const Folder sample =
+        makeFolder(root, "sample", kSampleDraws, 36, {"36", "6", "6", Order::Sequential});
+    Folder rejected =
+        makeFolder(root, "rejected", kSampleDraws, 36, {"123", "6", "6", Order::Sequential});
     rejected.rows = 2;  // 123.dat is made empty: the header and one empty row
     // Stamps taken right after a change are not trusted (see LoadMemo): let them age.
     std::this_thread::sleep_for(std::chrono::milliseconds(2200));

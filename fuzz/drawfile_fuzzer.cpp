@@ -28,9 +28,11 @@
 #include "check.h"
 #include "drawfile.h"
 #include "errors.h"
-#include "fakeenv.h"
 #include "intconv.h"
 #include "layout.h"
+#include "support/doubles.h"
+#include "support/fakeenv.h"
+#include "support/tempdir.h"
 #include "tally.h"
 #include "tallyshape.h"
 #include "textfile.h"
@@ -46,29 +48,17 @@ struct Layout {
 constexpr Layout kLayouts[] = {{10, 5, 2},  {10, 2, 5},  {36, 6, 6}, {12, 3, 4},
                                {50, 50, 1}, {50, 1, 50}, {20, 4, 5}, {49, 7, 7}};
 
-struct NoWarnings : WarningSink {
-    void warning(const std::string&, const std::string&) override {}
-};
-struct NoStore : ParameterStore {
-    void storeParameters(const CycleInput&) override {}
-};
+using testing::NoStore;
+using testing::NoWarnings;
+using testing::snapshot;
 
 ravelo::testing::FakeEnv env;
 
-// One draw file per process, rewritten for every input; removed at a normal exit. run.sh
-// points TMPDIR at a folder of its own, which it removes after a finding too.
+// One draw file per process, rewritten for every input, in a folder removed at a normal
+// exit. run.sh points TMPDIR at a folder of its own, which it removes after a finding too.
 const fs::path& drawFile() {
-    static const fs::path path = [] {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/ravelo-fuzz-XXXXXX";
-        CHECK(::mkdtemp(pattern.data()) != nullptr);
-        static const fs::path folder = pattern;
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(folder, ec);
-        });
-        return folder / "10.dat";
-    }();
+    static const testing::TempDir folder("ravelo-fuzz-");
+    static const fs::path path = folder / "10.dat";
     return path;
 }
 
@@ -133,13 +123,6 @@ void checkLines(const TextLines& file) {
         pos = begin + line.size();
     }
     CHECK(pos == text.size() || isBreak(text.substr(pos)));
-}
-
-std::vector<std::vector<std::string>> snapshot(const Ttally& tally) {
-    std::vector<std::vector<std::string>> rows(tally.rowCount());
-    for (int r = 0; r < tally.rowCount(); ++r)
-        for (int c = 0; c < tally.colCount(); ++c) rows[r].push_back(tally.cell(c, r));
-    return rows;
 }
 
 void checkTable(const Ttally& tally, const std::vector<std::string>& header,

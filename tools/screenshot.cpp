@@ -13,12 +13,15 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <exception>
+#include <filesystem>
 
 #include "drawcheckpanel.h"
 #include "env.h"
 #include "groupcharts.h"
 #include "main.h"
 #include "pastepreview.h"
+#include "support/settingsfile.h"
 #include "trendchart.h"
 #include "translations.h"
 
@@ -67,15 +70,21 @@ int main(int argc, char** argv) {
     }
     const QString output = QString::fromLocal8Bit(argv[argc - 1]);
     QTemporaryDir data;
-    QFile settings(data.filePath(QStringLiteral("set.ini")));
-    if (!data.isValid() || !settings.open(QIODevice::WriteOnly) ||
-        settings.write("[Ravelo]\r\nX=36\r\nMode_1=6\r\nMode_2=6\r\nR1=0\r\n") < 0 ||
-        !QFile::copy(QStringLiteral(RAVELO_SAMPLE_DRAWS),
-                     data.filePath(QStringLiteral("36.dat")))) {
+    const std::filesystem::path folder = QDir(data.path()).filesystemAbsolutePath();
+    bool prepared = data.isValid() && QFile::copy(QStringLiteral(RAVELO_SAMPLE_DRAWS),
+                                                  data.filePath(QStringLiteral("36.dat")));
+    try {
+        // 36 as 6 groups of 6, interval, as the shipped set.ini has it.
+        if (prepared)
+            ravelo::testing::writeSettings(folder / "set.ini",
+                                           {"36", "6", "6", ravelo::Order::Interval});
+    } catch (const std::exception&) {
+        prepared = false;
+    }
+    if (!prepared) {
         std::fprintf(stderr, "cannot prepare the data folder\n");
         return 1;
     }
-    settings.close();
     if (mode == "--check") {
         QFile sample(data.filePath(QStringLiteral("36.dat")));
         if (!sample.open(QIODevice::ReadOnly)) return 1;
@@ -86,7 +95,7 @@ int main(int argc, char** argv) {
         sample.close();
     }
 
-    Tmain_ window(ravelo::systemEnv(), QDir(data.path()).filesystemAbsolutePath());
+    Tmain_ window(ravelo::systemEnv(), folder);
     window.resize(960, 560);
     window.show();
     window.Timer1Timer();

@@ -15,17 +15,17 @@
 
 #include "cycle.h"
 #include "drawfile.h"
-#include "engine/fakes.h"
+#include "support/doubles.h"
 #include "env.h"
 #include "errors.h"
-#include "fakeenv.h"
+#include "support/fakeenv.h"
 #include "iniencoding.h"
 #include "intconv.h"
 #include "layout.h"
 #include "settings.h"
 #include "tally.h"
-#include "tempdir.h"
-#include "utf16.h"
+#include "support/tempdir.h"
+#include "support/utf16.h"
 
 namespace ravelo {
 namespace {

@@ -10,8 +10,8 @@
 #include <fstream>
 
 #include "engine/badinput.h"
-#include "forked.h"
-#include "unprivileged.h"
+#include "support/child.h"
+#include "support/unprivileged.h"
 
 namespace ravelo {
 namespace {

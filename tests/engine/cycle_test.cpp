@@ -6,12 +6,12 @@
 #include <functional>
 
 #include "drawfile.h"
-#include "engine/fakes.h"
+#include "support/doubles.h"
 #include "env.h"
 #include "errors.h"
-#include "fakeenv.h"
+#include "support/fakeenv.h"
 #include "tally.h"
-#include "tempdir.h"
+#include "support/tempdir.h"
 
 namespace ravelo {
 namespace {

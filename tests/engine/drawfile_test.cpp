@@ -6,16 +6,16 @@
 #include <random>
 #include <string>
 
-#include "codec.h"
-#include "engine/fakes.h"
+#include "support/codec.h"
+#include "support/doubles.h"
 #include "env.h"
 #include "errors.h"
-#include "fakeenv.h"
 #include "groupstats.h"
+#include "support/fakeenv.h"
 #include "layout.h"
 #include "support/casenames.h"
 #include "tally.h"
-#include "tempdir.h"
+#include "support/tempdir.h"
 
 namespace ravelo {
 namespace {

@@ -7,12 +7,12 @@
 
 #include "cycle.h"
 #include "drawfile.h"
-#include "engine/fakes.h"
+#include "support/doubles.h"
 #include "env.h"
 #include "errors.h"
 #include "support/casenames.h"
 #include "tally.h"
-#include "tempdir.h"
+#include "support/tempdir.h"
 
 namespace ravelo {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <tuple>
 
-#include "engine/fakes.h"
+#include "support/doubles.h"
 #include "errors.h"
 #include "support/casenames.h"
 #include "tally.h"

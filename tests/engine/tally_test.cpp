@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "engine/fakes.h"
+#include "support/doubles.h"
 #include "support/casenames.h"
 
 namespace ravelo {

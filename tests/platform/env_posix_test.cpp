@@ -19,9 +19,9 @@
 #include "cgroupmemory.h"
 #include "env.h"
 #include "errors.h"
-#include "forked.h"
 #include "platform/envfixture.h"
-#include "tempdir.h"
+#include "support/child.h"
+#include "support/tempdir.h"
 
 namespace ravelo {
 namespace {
@@ -202,15 +202,13 @@ TEST_F(EnvPosixTest, replaceFile_killedAtAnyMoment_leavesOldOrNewAndNoTemporarie
     const std::string b(256 * 1024, 'b');
     dir.write("set.ini", a);
     for (int round = 0; round < 30; ++round) {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
+        testing::Child writer([&]() -> int {
             for (int i = 0;; ++i) env.replaceFile(dir / "set.ini", i % 2 ? a : b);
-        }
+        });
+        ASSERT_TRUE(writer.started());
         std::this_thread::sleep_for(std::chrono::microseconds(500 + 397 * round));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
+        writer.stop();
+        writer.wait();
         const std::string now = dir.read("set.ini");
         ASSERT_TRUE(now == a || now == b) << "round " << round << ": " << now.size() << " bytes";
         // The content is written nameless; at most the one named in the instant before

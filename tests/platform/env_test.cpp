@@ -18,7 +18,7 @@
 #include "errors.h"
 #include "platform/envfixture.h"
 #include "platform/unwritableplaces.h"
-#include "systemtext.h"
+#include "support/systemtext.h"
 
 namespace ravelo {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "env.h"
-#include "tempdir.h"
+#include "support/tempdir.h"
 
 namespace ravelo {
 namespace {

@@ -13,8 +13,8 @@
 #include "errors.h"
 #include "platform/inifixture.h"
 #include "platform/unwritableplaces.h"
-#include "tempdir.h"
-#include "utf16.h"
+#include "support/tempdir.h"
+#include "support/utf16.h"
 
 namespace ravelo {
 namespace {

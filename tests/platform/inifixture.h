@@ -10,7 +10,7 @@
 
 #include "env.h"
 #include "inifile.h"
-#include "tempdir.h"
+#include "support/tempdir.h"
 
 namespace ravelo {
 namespace {

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "codec.h"
+#include "support/codec.h"
 #include "env.h"
 #include "errors.h"
 #include "fakeenv.h"
 #include "support/casenames.h"
-#include "systemtext.h"
-#include "tempdir.h"
+#include "support/systemtext.h"
+#include "support/tempdir.h"
 
 namespace ravelo {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tempdir.h"
+#include "support/tempdir.h"
 
 namespace ravelo::testing {
 

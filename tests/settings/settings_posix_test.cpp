@@ -7,9 +7,9 @@
 
 #include "cycle.h"
 #include "env.h"
-#include "forked.h"
+#include "support/child.h"
 #include "settings.h"
-#include "tempdir.h"
+#include "support/tempdir.h"
 
 namespace ravelo {
 namespace {

@@ -122,7 +122,7 @@ private:
     std::unique_ptr<MainFixture> fixture_;
     MainFixture& fixture() { return *fixture_; }
     Tmain_& start(const QByteArray& draws) {
-        fixture().data.write("set.ini", kSettings10);
+        fixture().writeSettings();
         fixture().data.write("10.dat", draws);
         return fixture().start();
     }

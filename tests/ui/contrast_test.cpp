@@ -147,9 +147,7 @@ void TestContrast::control_textReads() {
     QFETCH(QString, control);
     if (dark) QApplication::setPalette(darkerPalette());
     MainFixture f;
-    f.data.write("set.ini", kSettings10);
-    f.data.write("10.dat", kDraws10);
-    Tmain_& window = f.start();
+    Tmain_& window = f.startWithTenDraws();
     window.Timer1Timer();  // the clock's text
     QCoreApplication::processEvents();
     for (QLayout* layout : window.findChildren<QLayout*>()) layout->activate();
@@ -215,7 +213,7 @@ void TestContrast::tableCell_textReads() {
     QFETCH(int, row);
     if (dark) QApplication::setPalette(darkerPalette());
     MainFixture f;
-    f.data.write("set.ini", kSettings10);
+    f.writeSettings();
     f.data.write("10.dat", draws);
     Tmain_& window = f.start(QSize(900, 600));
     QCoreApplication::processEvents();
@@ -232,9 +230,7 @@ void TestContrast::mainWindow_looksTheSameOnEveryTheme() {
     for (const bool dark : {false, true}) {
         QApplication::setPalette(dark ? darkerPalette() : QPalette());
         MainFixture f;
-        f.data.write("set.ini", kSettings10);
-        f.data.write("10.dat", kDraws10);
-        Tmain_& window = f.start();
+        Tmain_& window = f.startWithTenDraws();
         QCoreApplication::processEvents();
         looks[dark] = window.grab().toImage();
     }

@@ -108,7 +108,7 @@ void TestDrawing::cell_isPaintedByItsKind() {
     QFETCH(QColor, textColour);
 
     MainFixture f;
-    f.data.write("set.ini", kSettings10);
+    f.writeSettings();
     f.data.write("10.dat", draws);
     Tmain_& window = f.start(QSize(900, 600));
     QCoreApplication::processEvents();
@@ -139,7 +139,7 @@ void TestDrawing::cell_isPaintedByItsKind() {
 
 void TestDrawing::beforeFirstCycle_twoRowsPaintedAsEmptyTable() {
     DataFolder data;
-    data.write("set.ini", kSettings10);
+    ravelo::testing::writeSettings(data.fsPath() / "set.ini", kTen);
     data.write("10.dat", kDraws10);
     // Never shown, so never resized: no cycle has run, and rendering the grid would
     // resize it and so run one. Its cells go through the grid's drawing routine instead.
@@ -164,9 +164,7 @@ void TestDrawing::beforeFirstCycle_twoRowsPaintedAsEmptyTable() {
 
 void TestDrawing::selectedCell_looksAsUnselected() {
     MainFixture f;
-    f.data.write("set.ini", kSettings10);
-    f.data.write("10.dat", kDraws10);
-    Tmain_& window = f.start(QSize(900, 600));
+    Tmain_& window = f.startWithTenDraws(QSize(900, 600));
     QCoreApplication::processEvents();
     TallyGrid* grid = gridOf(window);
     grid->clearSelection();

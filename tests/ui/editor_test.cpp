@@ -563,9 +563,7 @@ void TestEditor::launcherSucceeding_reportsNothing() {
 void TestEditor::openDialog_cancelStartsNothing_acceptStartsEditor() {
     const QString log = addStandIn(QStringLiteral("gedit"));
     MainFixture f;
-    f.data.write("set.ini", kSettings10);
-    f.data.write("10.dat", kDraws10);
-    Tmain_& window = f.start();
+    Tmain_& window = f.startWithTenDraws();
     const QList<QStringList> table = tableTexts(window);
 
     int dialogs = 0;

@@ -3,7 +3,6 @@
 // user's place in the table; a vanished file, other files, and a folder that cannot be
 // watched change nothing visible.
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QFileSystemWatcher>
@@ -13,8 +12,9 @@
 #include <fstream>
 
 #include "drawfilewatcher.h"
-#include "fakeenv.h"
-#include "ordinaryuser.h"
+#include "support/child.h"
+#include "support/fakeenv.h"
+#include "support/ordinaryuser.h"
 #include "uitest.h"
 
 using namespace uitest;
@@ -118,17 +118,15 @@ void TestFollow::unwatchableFolder_showsNothing_fileStillFollowed() {
     // still read and write its files by name. No box tells of the failed watch. Root may
     // list any folder, so the window runs as nobody in a child.
     DataFolder data;
-    data.write("set.ini", kSettings10);
+    ravelo::testing::writeSettings(data.fsPath() / "set.ini", kTen);
     data.write("10.dat", kDraws10);
     for (const char* name : {"set.ini", "10.dat"})
         QVERIFY(::chmod(QFile::encodeName(data.file(name)).constData(), 0666) == 0);
     QVERIFY(::chmod(QFile::encodeName(data.path()).constData(), 0333) == 0);
 
-    const pid_t child = ::fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
+    const ravelo::testing::ChildEnd end = ravelo::testing::runInChild([&] {
         // Anyone but root is refused the listing already.
-        if (!ravelo::testing::becomeOrdinaryUser()) ::_exit(3);
+        if (!ravelo::testing::becomeOrdinaryUser()) return ravelo::testing::kCannotDrop;
         [&] {
             BoxWatcher watcher;
             Tmain_ window(ravelo::systemEnv(), data.fsPath());
@@ -144,13 +142,10 @@ void TestFollow::unwatchableFolder_showsNothing_fileStillFollowed() {
             QCOMPARE(rowCount(window), 8);
             QVERIFY(watcher.boxes.empty());
         }();
-        ::_exit(QTest::currentTestFailed() ? 1 : 0);
-    }
-    int status = 0;
-    QCOMPARE(::waitpid(child, &status, 0), child);
+        return QTest::currentTestFailed() ? 1 : 0;
+    });
     QVERIFY(::chmod(QFile::encodeName(data.path()).constData(), 0700) == 0);
-    QVERIFY(WIFEXITED(status));
-    QCOMPARE(WEXITSTATUS(status), 0);
+    QVERIFY2(end.ok(), end.summary().c_str());
 #endif
 }
 
@@ -171,9 +166,7 @@ void TestFollow::changes_runOneCycle() {
     QFETCH(int, cycles);
     QFETCH(int, rows);
     MainFixture f;
-    f.data.write("set.ini", kSettings10);
-    f.data.write("10.dat", kDraws10);
-    Tmain_& window = f.start();
+    Tmain_& window = f.startWithTenDraws();
     QTRY_COMPARE(rowCount(window), 6);
     Watched watched(window, f.data);
     watched.settle();  // the first cycle's own writes
@@ -216,7 +209,7 @@ void TestFollow::saveDuringTheLoad_isFollowed() {
     DataFolder data;
     BoxWatcher watcher;
     SaveAfterRead env;
-    data.write("set.ini", kSettings10);
+    ravelo::testing::writeSettings(data.fsPath() / "set.ini", kTen);
     data.write("10.dat", kDraws10);
     Tmain_ window(env, data.fsPath());
     window.resize(900, 500);
@@ -235,9 +228,7 @@ void TestFollow::saveDuringTheLoad_isFollowed() {
 
 void TestFollow::rejectedLayout_isNotWarnedAgainOnEachSave() {
     MainFixture f;
-    f.data.write("set.ini", kSettings10);
-    f.data.write("10.dat", kDraws10);
-    Tmain_& window = f.start();
+    Tmain_& window = f.startWithTenDraws();
     QTRY_COMPARE(rowCount(window), 6);
     control<QLineEdit>(window, "LabeledEdit2")->setText(QStringLiteral("3"));  // 3 × 2 ≠ 10
     f.click("Button1");
@@ -265,7 +256,7 @@ void TestFollow::scrollPosition_isKeptUnlessAtTheNewest_data() {
 void TestFollow::scrollPosition_isKeptUnlessAtTheNewest() {
     QFETCH(bool, atNewest);
     MainFixture f;
-    f.data.write("set.ini", kSettings10);
+    f.writeSettings();
     f.data.write("10.dat", draws(300));
     Tmain_& window = f.start();
     QTRY_COMPARE(rowCount(window), 303);

@@ -121,9 +121,7 @@ void TestMainWindow::startUp_withoutSettings_usesDefaultsAndStoresThem() {
 
 void TestMainWindow::confirmTwice_givesTheSameTable() {
     MainFixture f;
-    f.data.write("set.ini", kSettings10);
-    f.data.write("10.dat", kDraws10);
-    Tmain_& window = f.start();
+    Tmain_& window = f.startWithTenDraws();
 
     f.click("Button1");
     const QList<QStringList> first = tableTexts(window);
@@ -208,9 +206,7 @@ void TestMainWindow::typing_keepsOnlyTwoDigits() {
     QFETCH(QString, after);
 
     MainFixture f;
-    f.data.write("set.ini", kSettings10);
-    f.data.write("10.dat", kDraws10);
-    Tmain_& window = f.start();
+    Tmain_& window = f.startWithTenDraws();
     auto* edit = control<QLineEdit>(window, field.toLatin1().constData());
     edit->setText(before);
     edit->setCursorPosition(int(before.size()));
@@ -262,7 +258,7 @@ void TestMainWindow::rejectedLayout_warnsOncePerCycle() {
 
 void TestMainWindow::resizesDuringWarning_neverStackBoxes_andRunOnceMore() {
     MainFixture f;
-    f.data.write("set.ini", kSettings10);
+    f.writeSettings();
     Tmain_& window = f.start();
     QVERIFY(f.watcher.boxes.empty());
 
@@ -283,9 +279,7 @@ void TestMainWindow::resizesDuringWarning_neverStackBoxes_andRunOnceMore() {
 
 void TestMainWindow::pastedNonNumber_showsErrorBox_windowStillWorks() {
     MainFixture f;
-    f.data.write("set.ini", kSettings10);
-    f.data.write("10.dat", kDraws10);
-    Tmain_& window = f.start();
+    Tmain_& window = f.startWithTenDraws();
 
     auto* edit = control<QLineEdit>(window, "LabeledEdit2");
     QApplication::clipboard()->setText(QStringLiteral("a"));
@@ -310,7 +304,7 @@ void TestMainWindow::pastedNonNumber_showsErrorBox_windowStillWorks() {
 
 void TestMainWindow::resize_neverBelowMinimum_andRelaysTheColumns() {
     MainFixture f;
-    f.data.write("set.ini", kSettings10);
+    f.writeSettings();
     Tmain_& window = f.start(QSize(1000, 600));
     QCOMPARE(window.tally().colWidth(2), (1000 - 65 - 35 - 5 - 20) / 5);
 
@@ -438,7 +432,7 @@ void TestMainWindow::imageButtons_repeatFireWithHandCursor() {
 
 void TestMainWindow::grid_showsNewestRowsAtTheBottom() {
     MainFixture f;
-    f.data.write("set.ini", kSettings10);
+    f.writeSettings();
     QByteArray draws;
     for (int k = 300; k >= 1; --k)
         draws += QByteArray::number(2024000 + k) + ' ' +
@@ -458,7 +452,7 @@ void TestMainWindow::grid_showsNewestRowsAtTheBottom() {
 
 void TestMainWindow::grid_fixedRowAndColumnStayInView() {
     MainFixture f;
-    f.data.write("set.ini", kSettings10);
+    f.writeSettings();
     QByteArray draws;
     for (int k = 100; k >= 1; --k) draws += QByteArray::number(2024000 + k) + " 07\r\n";
     f.data.write("10.dat", draws);
@@ -490,9 +484,7 @@ void TestMainWindow::grid_fixedRowAndColumnStayInView() {
 
 void TestMainWindow::grid_isReadOnly_andNotResizable() {
     MainFixture f;
-    f.data.write("set.ini", kSettings10);
-    f.data.write("10.dat", kDraws10);
-    Tmain_& window = f.start();
+    Tmain_& window = f.startWithTenDraws();
     TallyGrid* grid = gridOf(window);
 
     QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
@@ -512,9 +504,7 @@ void TestMainWindow::grid_isReadOnly_andNotResizable() {
 
 void TestMainWindow::grid_copiesSelectionAsTabSeparatedText() {
     MainFixture f;
-    f.data.write("set.ini", kSettings10);
-    f.data.write("10.dat", kDraws10);
-    Tmain_& window = f.start();
+    Tmain_& window = f.startWithTenDraws();
     TallyGrid* grid = gridOf(window);
 
     // Table columns 1 and 2 of the draw rows 1 and 2.

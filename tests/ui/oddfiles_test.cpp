@@ -10,7 +10,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "fakeenv.h"
+#include "support/fakeenv.h"
 #include "uitest.h"
 
 using namespace uitest;

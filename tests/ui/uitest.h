@@ -21,6 +21,8 @@
 
 #include "env.h"
 #include "main.h"
+#include "parameters.h"
+#include "support/settingsfile.h"
 #include "tallygrid.h"
 #include "tallymodel.h"
 #include "translations.h"
@@ -37,7 +39,9 @@
 namespace uitest {
 
 // The usual settings and draws: X 10 as 5 groups of 2 in sequential order, three draws
-// whose numbers are, newest first, 04, 09 and 01.
+// whose numbers are, newest first, 04, 09 and 01. kSettings10 is set.ini as Ravelo writes
+// those settings, for the tests that check its bytes.
+inline const ravelo::CycleInput kTen{"10", "5", "2", ravelo::Order::Sequential};
 inline const QByteArray kSettings10 = "[Ravelo]\r\nX=10\r\nMode_1=5\r\nMode_2=2\r\nR1=1\r\n";
 inline const QByteArray kDraws10 = "2024003 04\r\n2024002 09\r\n2024001 01\r\n";
 
@@ -176,6 +180,15 @@ struct MainFixture {
         window->resize(size);
         window->show();
         return *window;
+    }
+    // The usual start: set.ini for kTen, written through Settings, kDraws10 in 10.dat.
+    Tmain_& startWithTenDraws(const QSize& size = QSize(900, 500)) {
+        writeSettings();
+        data.write("10.dat", kDraws10);
+        return start(size);
+    }
+    void writeSettings(const ravelo::CycleInput& parameters = kTen) const {
+        ravelo::testing::writeSettings(data.fsPath() / "set.ini", parameters);
     }
     void click(const char* button) { control<QAbstractButton>(*window, button)->click(); }
 };

@@ -203,9 +203,7 @@ void TestUsability::tabInGrid_movesToTheNextControl() {
     QFETCH(int, modifiers);
     QFETCH(QString, next);
     MainFixture f;
-    f.data.write("set.ini", kSettings10);
-    f.data.write("10.dat", kDraws10);
-    Tmain_& window = f.start();
+    Tmain_& window = f.startWithTenDraws();
     activate(window);
     TallyGrid* grid = gridOf(window);
     grid->setFocus(Qt::TabFocusReason);
@@ -230,9 +228,7 @@ void TestUsability::enterInField_confirms() {
     QFETCH(QString, field);
     QFETCH(int, key);
     MainFixture f;
-    f.data.write("set.ini", kSettings10);
-    f.data.write("10.dat", kDraws10);
-    Tmain_& window = f.start();
+    Tmain_& window = f.startWithTenDraws();
     activate(window);
     QVERIFY(control<QPushButton>(window, "Button1")->isDefault());
     QCOMPARE(cellText(window, 2, 0), QStringLiteral("01.02"));
@@ -269,9 +265,7 @@ void TestUsability::copy_showsSelfHidingNote() {
     QFETCH(QRect, less);
     QFETCH(QString, note);
     MainFixture f;
-    f.data.write("set.ini", kSettings10);
-    f.data.write("10.dat", kDraws10);
-    Tmain_& window = f.start();
+    Tmain_& window = f.startWithTenDraws();
     activate(window);
     const QString caption = control<QLabel>(window, "Label1")->text();
 
@@ -304,9 +298,7 @@ void TestUsability::menuCopy_showsTheSameNote_data() {
 void TestUsability::menuCopy_showsTheSameNote() {
     QFETCH(bool, byKeyboard);
     MainFixture f;
-    f.data.write("set.ini", kSettings10);
-    f.data.write("10.dat", kDraws10);
-    Tmain_& window = f.start();
+    Tmain_& window = f.startWithTenDraws();
     activate(window);
     TallyGrid* grid = gridOf(window);
     const QAbstractItemModel* model = grid->model();
@@ -393,9 +385,7 @@ void TestUsability::focusedControl_isVisible() {
     QFETCH(QString, control);
     QFETCH(QString, before);
     MainFixture f;
-    f.data.write("set.ini", kSettings10);
-    f.data.write("10.dat", kDraws10);
-    Tmain_& window = f.start();
+    Tmain_& window = f.startWithTenDraws();
     activate(window);
     auto* widget = window.findChild<QWidget*>(control);
     auto* previous = window.findChild<QWidget*>(before);
@@ -416,7 +406,7 @@ void TestUsability::focusedControl_isVisible() {
 void TestUsability::openDialog_eachOpeningStartsClean() {
     StandInEditor editor;
     MainFixture f;
-    f.data.write("set.ini", kSettings10);
+    f.writeSettings();
     f.data.write("10.dat", kDraws10);
     f.data.write("36.dat", "2024001 01\r\n");
     Tmain_& window = f.start();

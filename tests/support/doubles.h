@@ -1,4 +1,5 @@
-// Recording stand-ins for what the engine reports to the outside.
+// Stand-ins for what the engine reports to the outside (ones that take and forget, ones
+// that record), the table set up as the main window does, and whole-table snapshots.
 #pragma once
 
 #include <ostream>
@@ -25,6 +26,14 @@ inline void PrintTo(const CycleInput& p, std::ostream* os) {
 }  // namespace ravelo
 
 namespace ravelo::testing {
+
+struct NoWarnings : WarningSink {
+    void warning(const std::string&, const std::string&) override {}
+};
+
+struct NoStore : ParameterStore {
+    void storeParameters(const CycleInput&) override {}
+};
 
 struct RecordingWarnings : WarningSink {
     std::vector<std::pair<std::string, std::string>> shown;

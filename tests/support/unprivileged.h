@@ -6,15 +6,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/types.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
-#include "ordinaryuser.h"
+#include "support/child.h"
+#include "support/ordinaryuser.h"
 
 namespace ravelo::testing {
 
@@ -44,24 +42,17 @@ bool asOrdinaryUser(Body body) {
         body();
         return true;
     }
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child < 0) {
+    const ChildEnd end = runInChild([&] {
+        if (!becomeOrdinaryUser()) return kCannotDrop;
+        body();
+        return ::testing::Test::HasFailure() ? 1 : 0;
+    });
+    if (!end.forked) {
         ADD_FAILURE() << "fork failed";
         return true;
     }
-    if (child == 0) {
-        if (!becomeOrdinaryUser()) ::_exit(kCannotDrop);
-        body();
-        std::fflush(nullptr);
-        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotDrop) return false;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << "the part run as nobody failed (see above), status " << status;
+    if (end.exitCode == kCannotDrop) return false;
+    EXPECT_TRUE(end.ok()) << "the part run as nobody failed (see above): " << end.summary();
     return true;
 }
 

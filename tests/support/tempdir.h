@@ -1,4 +1,5 @@
-// A fresh temporary folder per test, removed with everything in it afterwards.
+// A fresh temporary folder per test (or benchmark, or fuzzer run), removed with everything
+// in it afterwards.
 #pragma once
 
 #include <filesystem>
@@ -9,16 +10,20 @@
 
 namespace ravelo::testing {
 
+// A new folder under the system's temporary folder ($TMPDIR), its name made of `prefix`
+// and a random number.
+inline std::filesystem::path makeTempFolder(const std::string& prefix) {
+    std::random_device rd;
+    const auto base = std::filesystem::temp_directory_path();
+    for (;;) {
+        auto path = base / (prefix + std::to_string(rd()));
+        if (std::filesystem::create_directory(path)) return path;
+    }
+}
+
 class TempDir {
 public:
-    TempDir() {
-        std::random_device rd;
-        auto base = std::filesystem::temp_directory_path();
-        for (;;) {
-            path_ = base / ("ravelo-test-" + std::to_string(rd()));
-            if (std::filesystem::create_directory(path_)) break;
-        }
-    }
+    explicit TempDir(const std::string& prefix = "ravelo-test-") : path_(makeTempFolder(prefix)) {}
     ~TempDir() {
         namespace fs = std::filesystem;
         // What a test made read-only would stop the removal: a folder anywhere, a file on
