@@ -14,9 +14,9 @@
 #include <QValueAxis>
 #include <random>
 
-#include "fakeenv.h"
 #include "groupcharts.h"
 #include "groupstats.h"
+#include "support/fakeenv.h"
 #include "tallyshape.h"
 #include "trendchart.h"
 #include "uitest.h"
@@ -26,7 +26,7 @@ using namespace uitest;
 namespace {
 
 constexpr int kDraws = 400;
-const QByteArray kSettings36 = "[Ravelo]\r\nX=36\r\nMode_1=6\r\nMode_2=6\r\nR1=0\r\n";
+const ravelo::CycleInput kSettings36{"36", "6", "6", ravelo::Order::Interval};
 
 QByteArray draws36() {
     QByteArray text;
@@ -98,7 +98,7 @@ private slots:
         env_ = std::make_unique<ravelo::testing::FakeEnv>();
         env_->ageNs = 60'000'000'000;  // stamps old enough for the rows to be kept
         fixture_ = std::make_unique<MainFixture>();
-        fixture_->data.write("set.ini", kSettings36);
+        fixture_->writeSettings(kSettings36);
         fixture_->data.write("36.dat", draws36());
     }
     void cleanup() {
