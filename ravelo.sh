@@ -132,11 +132,11 @@ test)
     # The readers of draw files and set.ini under libFuzzer, a minute each; counted by
     # the inputs each one executed.
     fuzzlog=$(mktemp)
-    RAVELO_FUZZ_BUILD=build/fuzz fuzz/run.sh 60 | tee "$fuzzlog" || failed=1
+    RAVELO_FUZZ_BUILD=build/fuzz fuzz/run.sh 60 2>&1 | tee "$fuzzlog" || failed=1
     fuzzed="fuzzers: $(awk '/ runs$/ { n++; runs += $(NF - 1) } /FINDING/ { f++ }
         END { printf "%d ran, %d inputs executed, %d findings", n + f, runs, f }' "$fuzzlog")"
     rm -f "$fuzzlog"
-    # The fuzzers that did not finish say so on stderr; a fuzzer that ran must say it ran.
+    # A fuzzer missing from the count (its build failed) fails the run too.
     [[ $fuzzed == "fuzzers: 3 ran, "* ]] || failed=1
     exit $failed
     ;;
