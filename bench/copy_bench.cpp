@@ -23,6 +23,8 @@
 #include "env.h"
 #include "heap.h"
 #include "main.h"
+#include "parameters.h"
+#include "support/settingsfile.h"
 #include "tally.h"
 #include "tallygrid.h"
 
@@ -34,7 +36,7 @@ namespace {
 
 constexpr int kDraws = 1000000;
 constexpr int kCopies = 3;
-constexpr const char* kSettings = "[Ravelo]\r\nX=50\r\nMode_1=50\r\nMode_2=1\r\nR1=1\r\n";
+const ravelo::CycleInput kSettings = {"50", "50", "1", ravelo::Order::Sequential};
 const char* const kName = "copy/whole_table_1000000x52";
 
 std::unique_ptr<Tmain_> gWindow;
@@ -147,7 +149,7 @@ int main(int argc, char** argv) {
     options.numbers = 50;
     options.drawsPerYear = 900;
     bench::writeFile(root / "50.dat", generateDraws(options));
-    bench::writeFile(root / "set.ini", kSettings);
+    ravelo::testing::writeSettings(root / "set.ini", kSettings);
     {
         QApplication application(argc, argv);
         if (!showWindow(root)) {
