@@ -21,6 +21,8 @@
 #include "env.h"
 #include "groupcharts.h"
 #include "main.h"
+#include "parameters.h"
+#include "support/settingsfile.h"
 #include "tally.h"
 #include "trendchart.h"
 
@@ -46,7 +48,7 @@ Tmain_& window() {
     options.numbers = kGroups;
     options.drawsPerYear = 900;
     bench::writeFile(gFolder / "50.dat", generateDraws(options));
-    bench::writeFile(gFolder / "set.ini", "[Ravelo]\r\nX=50\r\nMode_1=50\r\nMode_2=1\r\nR1=1\r\n");
+    testing::writeSettings(gFolder / "set.ini", {"50", "50", "1", Order::Sequential});
     // A stamp younger than the file system's clock tick is never trusted, and a draw file
     // the user keeps is older than that: wait it out once.
     std::this_thread::sleep_for(std::chrono::nanoseconds(kStampTickNs) +

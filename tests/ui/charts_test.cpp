@@ -426,9 +426,8 @@ void TestCharts::currentMissChart_everyGroupLabelShows() {
     for (int k = 400; k >= 1; --k)
         draws += QByteArray::number(2024000 + k) + ' ' +
                  QByteArray::number(101 + int(random() % 50)).right(2) + "\r\n";
-    fixture().data.write("set.ini",
-                         QByteArray("[Ravelo]\r\nX=50\r\nMode_1=") + QByteArray::number(groups) +
-                             "\r\nMode_2=" + QByteArray::number(perGroup) + "\r\nR1=1\r\n");
+    fixture().writeSettings(
+        {"50", std::to_string(groups), std::to_string(perGroup), ravelo::Order::Sequential});
     fixture().data.write("50.dat", draws);
     Tmain_& window = fixture().start();
     CurrentMissChart* chart = chartsOf(window)->openCurrentMissChart();

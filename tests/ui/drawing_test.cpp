@@ -205,7 +205,7 @@ void TestDrawing::narrowColumn_textShownWhole_andInItsTooltip() {
     QByteArray draws;
     for (int k = 160; k >= 1; --k) draws += QByteArray::number(2024000 + k) + " 01\r\n";
     MainFixture f;
-    f.data.write("set.ini", "[Ravelo]\r\nX=50\r\nMode_1=50\r\nMode_2=1\r\nR1=1\r\n");
+    f.writeSettings({"50", "50", "1", ravelo::Order::Sequential});
     f.data.write("50.dat", draws);
     Tmain_& window = f.start(QSize(950, 600));
     QCoreApplication::processEvents();

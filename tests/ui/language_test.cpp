@@ -60,11 +60,7 @@ struct Speaking {
 };
 
 // The main window over X 10 as 5 groups of 2 and three draws.
-Tmain_& startOverThreeDraws(MainFixture& f) {
-    f.data.write("set.ini", kSettings10);
-    f.data.write("10.dat", kDraws10);
-    return f.start();
-}
+Tmain_& startOverThreeDraws(MainFixture& f) { return f.startWithTenDraws(); }
 
 // Every error kind once, with values that show where each one goes.
 std::vector<std::pair<const char*, ravelo::Error>> sampleErrors() {
@@ -261,7 +257,7 @@ void TestLanguage::boxes_sayTheirWholeMessageInTheLanguage() {
     QFETCH(QString, cannotOpen);
     Speaking speaking(locale);
     MainFixture f;
-    f.data.write("set.ini", "[Ravelo]\r\nX=10\r\nMode_1=3\r\nMode_2=2\r\nR1=1\r\n");
+    f.writeSettings({"10", "3", "2", ravelo::Order::Sequential});  // 3 × 2 is no 10
     QVERIFY(QDir(f.data.path()).mkdir(QStringLiteral("10.dat")));
     f.start();
     QTRY_COMPARE(f.watcher.boxes.size(), std::size_t(2));

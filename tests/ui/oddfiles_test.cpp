@@ -110,7 +110,7 @@ void TestOddFiles::dataFolderNamedInGbk_isUsedByItsOwnBytes() {
     DataFolder root;
     const fs::path data = root.fsPath() / "\xca\xfd\xbe\xdd";  // "数据" in GBK
     fs::create_directory(data);
-    std::ofstream(data / "set.ini") << "[Ravelo]\r\nX=12\r\nMode_1=6\r\nMode_2=2\r\n";
+    ravelo::testing::writeSettings(data / "set.ini", {"12", "6", "2", ravelo::Order::Sequential});
     std::ofstream(data / "12.dat") << "2024002 03\r\n2024001 01\r\n";
 
     BoxWatcher watcher;
