@@ -12,6 +12,7 @@
 #include "bench_common.h"
 #include "env.h"
 #include "settings.h"
+#include "support/settingsfile.h"
 
 namespace ravelo {
 namespace {
@@ -28,8 +29,9 @@ void writeLargeIni() {
     std::string content;
     const std::string comment = "; " + std::string(62, '-') + "\r\n";
     while (content.size() < (std::size_t{50} << 20)) content += comment;
-    content += "[Ravelo]\r\nX=10\r\nMode_1=5\r\nMode_2=2\r\nR1=1\r\n";
     bench::writeFile(iniPath(), content);
+    // The section behind the comments, as Ravelo writes it.
+    testing::writeSettings(iniPath(), kTen);
     // A stamp is trusted once it is older than the file system's time granularity.
     std::this_thread::sleep_for(std::chrono::nanoseconds(Settings::kSettledNs) +
                                 std::chrono::milliseconds(100));
