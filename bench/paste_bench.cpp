@@ -20,6 +20,8 @@
 #include "drawgen.h"
 #include "env.h"
 #include "main.h"
+#include "parameters.h"
+#include "support/settingsfile.h"
 #include "tallygrid.h"
 
 namespace fs = std::filesystem;
@@ -32,7 +34,7 @@ constexpr int kHeight = 800;
 constexpr int kDraws = 1000000;
 constexpr int kPasted = 10000;
 constexpr int kRepetitions = 7;
-constexpr const char* kSettings = "[Ravelo]\r\nX=50\r\nMode_1=50\r\nMode_2=1\r\nR1=1\r\n";
+const ravelo::CycleInput kSettings = {"50", "50", "1", ravelo::Order::Sequential};
 constexpr const char* kPasteName = "paste/10000_into_1000000x50";
 constexpr const char* kCycleName = "full_cycle/1000000x50";
 
@@ -131,7 +133,7 @@ int main(int argc, char** argv) {
     options.drawsPerYear = 900;
     setup.original = generateDraws(options);
     bench::writeFile(setup.file, setup.original);
-    bench::writeFile(setup.folder / "set.ini", kSettings);
+    ravelo::testing::writeSettings(setup.folder / "set.ini", kSettings);
     std::vector<std::string> lines;
     std::string issue = setup.original.substr(0, 7);
     for (int k = 0; k < kPasted; ++k) {

@@ -6,9 +6,9 @@
 
 #include <sstream>
 
-#include "codec.h"
 #include "drawentry.h"
 #include "env.h"
+#include "support/codec.h"
 
 namespace ravelo {
 namespace {

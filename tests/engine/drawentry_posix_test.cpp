@@ -1,6 +1,6 @@
 // A write of draws killed at any moment leaves the draw file wholly old or wholly new.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -8,7 +8,8 @@
 
 #include "drawentry.h"
 #include "env.h"
-#include "tempdir.h"
+#include "support/child.h"
+#include "support/tempdir.h"
 
 namespace ravelo {
 namespace {
@@ -23,36 +24,30 @@ TEST(KilledWrite, leavesTheFileOldOrNew) {
     const std::string added = "2200001 07\r\n" + old;
 
     for (int round = 0; round < 8; ++round) {
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(ready[0]);
-            // Adds the draw and takes it back, over and over, until killed; says when the
-            // first write begins.
-            bool told = false;
-            for (;;) {
-                const DrawFileImage file = DrawFileImage::read(systemEnv(), path);
-                if (!told) {
-                    told = ::write(ready[1], "w", 1) == 1;
+        // Adds the draw and takes it back, over and over, until killed; says when the
+        // first write begins.
+        testing::Child writer(
+            [&] {
+                bool told = false;
+                for (;;) {
+                    const DrawFileImage file = DrawFileImage::read(systemEnv(), path);
+                    if (!told) {
+                        told = ::write(STDOUT_FILENO, "w", 1) == 1;
+                    }
+                    const DrawWrite write =
+                        writeDrawsOnTop(systemEnv(), path, file, {{"2200001", "07"}});
+                    if (!write.undo || undoWrite(systemEnv(), *write.undo) != WriteOutcome::Written)
+                        return 1;
                 }
-                const DrawWrite write =
-                    writeDrawsOnTop(systemEnv(), path, file, {{"2200001", "07"}});
-                if (!write.undo || undoWrite(systemEnv(), *write.undo) != WriteOutcome::Written)
-                    ::_exit(1);
-            }
-        }
-        ::close(ready[1]);
-        char byte = 0;
-        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+            },
+            {0, true});
+        ASSERT_TRUE(writer.started());
+        ASSERT_EQ(writer.readSome(), "w");
         // A few rounds run on a while before the kill, so that it falls at other points.
         for (int spin = 0; spin < round * 20000; ++spin) ::sched_yield();
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ::close(ready[0]);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself in round " << round;
+        writer.stop();
+        const testing::ChildEnd end = writer.wait();
+        ASSERT_EQ(end.signal, SIGKILL) << "the writer ended by itself in round " << round;
         const std::string now = dir.read("36.dat");
         EXPECT_TRUE(now == old || now == added) << "round " << round << ": " << now.size()
                                                 << " bytes, neither the old nor the new file";

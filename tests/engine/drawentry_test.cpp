@@ -9,11 +9,11 @@
 #include <fstream>
 #include <ostream>
 
-#include "codec.h"
 #include "env.h"
-#include "fakeenv.h"
-#include "tempdir.h"
-#include "utf16.h"
+#include "support/codec.h"
+#include "support/fakeenv.h"
+#include "support/tempdir.h"
+#include "support/utf16.h"
 
 namespace ravelo {
 

@@ -90,11 +90,29 @@ public:
         if (pid_ > 0 && !reaped_) ::kill(pid_, signal);
     }
 
+    // Waits until the child writes more to its captured output (or ends) and gives that.
+    std::string readSome() {
+        char buffer[4096];
+        while (output_ >= 0) {
+            const ssize_t got = ::read(output_, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            const std::string more(buffer, static_cast<std::size_t>(got));
+            if (!firstLineAt_ && more.find('\n') != std::string::npos)
+                firstLineAt_ = std::chrono::steady_clock::now();
+            read_ += more;
+            return more;
+        }
+        return {};
+    }
+
     // Reads its output to the end, then waits for it to end.
     ChildEnd wait() {
         ChildEnd end;
         end.forked = pid_ > 0;
         if (!end.forked || reaped_) return end;
+        end.output = std::move(read_);
+        end.firstLineAt = firstLineAt_;
         if (output_ >= 0) {
             char buffer[4096];
             ssize_t got;
@@ -124,6 +142,8 @@ private:
     pid_t pid_ = -1;
     int output_ = -1;
     bool reaped_ = false;
+    std::string read_;  // what readSome() took
+    std::optional<std::chrono::steady_clock::time_point> firstLineAt_;
 };
 
 // Runs body in a child and waits for its end.

@@ -70,9 +70,7 @@ void TestCopy::copy_carriesWhatWasSelected() {
     QFETCH(QString, text);
     QFETCH(QString, note);
     MainFixture f;
-    f.data.write("set.ini", kSettings10);
-    f.data.write("10.dat", kDraws10);
-    Tmain_& window = f.start();
+    Tmain_& window = f.startWithTenDraws();
     TallyGrid* grid = gridOf(window);
     grid->setFocus();
     const QAbstractItemModel* model = grid->model();
@@ -96,9 +94,7 @@ void TestCopy::copy_carriesWhatWasSelected() {
 // Other programs ask for UTF-8 by either name; the headers are Chinese.
 void TestCopy::copy_isUtf8TextForOtherPrograms() {
     MainFixture f;
-    f.data.write("set.ini", kSettings10);
-    f.data.write("10.dat", kDraws10);
-    Tmain_& window = f.start();
+    Tmain_& window = f.startWithTenDraws();
     TallyGrid* grid = gridOf(window);
     grid->setFocus();
     QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);

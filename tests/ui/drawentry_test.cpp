@@ -39,9 +39,6 @@ private slots:
 
 namespace {
 
-// Enough for the watcher to have told of a change, if it is going to.
-constexpr int kSettleMs = 2 * DrawFileWatcher::kQuietMs;
-
 // The loads of the draw file from now on: each one makes the newest draw current.
 struct LoadCount {
     explicit LoadCount(const Tmain_& window)
@@ -52,9 +49,7 @@ struct LoadCount {
 
 // The window over 10.dat with its three draws (04, 09, 01, newest first), 5 × 2 sequential.
 Tmain_& startWithThreeDraws(MainFixture& f) {
-    f.data.write("set.ini", kSettings10);
-    f.data.write("10.dat", kDraws10);
-    Tmain_& window = f.start();
+    Tmain_& window = f.startWithTenDraws();
     [&] { QTRY_COMPARE(rowCount(window), 6); }();
     return window;
 }
@@ -74,7 +69,8 @@ void saveByRename(const DataFolder& data, const QString& name, const QByteArray&
 void TestDrawEntry::typedDraw_isTheNewestRowAndCountsInTheStatistics_once() {
     MainFixture f;
     Tmain_& window = startWithThreeDraws(f);
-    QTest::qWait(kSettleMs);  // the first cycle's own creation of the file
+    Watched watched(window, f.data);
+    watched.settle();  // the first cycle's own creation of the file
     // The next issue is offered.
     QCOMPARE(field(window, "DrawIssue")->text(), QStringLiteral("2024004"));
     const LoadCount loads(window);
@@ -90,7 +86,7 @@ void TestDrawEntry::typedDraw_isTheNewestRowAndCountsInTheStatistics_once() {
     QVERIFY(field(window, "DrawNumber")->text().isEmpty());
     QVERIFY(control<QPushButton>(window, "DrawUndo")->isEnabled());
     // Shown by one load: the watcher, seeing the program's own write, adds none.
-    QTest::qWait(kSettleMs);
+    watched.settle();
     QCOMPARE(loads(), 1);
     QVERIFY(f.watcher.boxes.empty());
 }
@@ -216,7 +212,7 @@ void TestDrawEntry::fileSavedWhileThePreviewIsOpen_isNotWrittenOver() {
 void TestDrawEntry::undo_givesTheFileBack() {
     MainFixture f;
     const QByteArray gb = QByteArray("2024003 04 \xB1\xB8\xD7\xA2\n2024002 09\n2024001 01");
-    f.data.write("set.ini", kSettings10);
+    f.writeSettings();
     f.data.write("10.dat", gb);  // GB18030, LF, no final break
     Tmain_& window = f.start();
     QTRY_COMPARE(rowCount(window), 6);
@@ -248,7 +244,7 @@ void TestDrawEntry::undoAfterAnEdit_keepsTheEdit() {
 
 void TestDrawEntry::check_namesLines_andAnEntrySelectsItsRow() {
     MainFixture f;
-    f.data.write("set.ini", kSettings10);
+    f.writeSettings();
     // Line 2 has a one-digit number, line 4 repeats line 1.
     f.data.write("10.dat", "2024004 03\r\n2024003 4\r\n2024002 09\r\n2024004 03\r\n2024001 01\r\n");
     Tmain_& window = f.start();

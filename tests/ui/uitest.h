@@ -8,9 +8,11 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemWatcher>
 #include <QLayout>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -19,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+#include "drawfilewatcher.h"
 #include "env.h"
 #include "main.h"
 #include "parameters.h"
@@ -191,6 +194,40 @@ struct MainFixture {
         ravelo::testing::writeSettings(data.fsPath() / "set.ini", parameters);
     }
     void click(const char* button) { control<QAbstractButton>(*window, button)->click(); }
+};
+
+// The window's watcher, for waiting on what it has seen rather than on the clock.
+struct Watched {
+    explicit Watched(const Tmain_& window, const DataFolder& data)
+        : watcher(window.findChild<DrawFileWatcher*>()),
+          notices(watcher->findChild<QFileSystemWatcher*>()),
+          quiet(watcher->findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly)),
+          data(data) {}
+
+    // Returns once every change of the folder made before it has been looked at: a new
+    // file is made, and once its notice has come, the burst it belongs to (with anything
+    // noticed before it) must end. The watcher decides at that end, before this hears it.
+    void settle() {
+        QSignalSpy noticed(notices, &QFileSystemWatcher::directoryChanged);
+        data.write(QStringLiteral("mark%1").arg(++marks), "");
+        QVERIFY(noticed.count() > 0 || noticed.wait(kPatienceMs));
+        QSignalSpy ended(quiet, &QTimer::timeout);
+        QVERIFY(ended.wait(kPatienceMs));
+    }
+    // While this lives, a burst lasts as long as the test needs: every save in it is
+    // noticed on its own, and still they are one burst, however slow the machine.
+    struct LongBurst {
+        explicit LongBurst(QTimer* quiet) : quiet(quiet) { quiet->setInterval(kPatienceMs); }
+        ~LongBurst() { quiet->setInterval(DrawFileWatcher::kQuietMs); }  // restarts it
+        QTimer* quiet;
+    };
+
+    static constexpr int kPatienceMs = 60000;
+    DrawFileWatcher* watcher;
+    QFileSystemWatcher* notices;
+    QTimer* quiet;
+    const DataFolder& data;
+    int marks = 0;
 };
 
 }  // namespace uitest

@@ -501,9 +501,7 @@ void TestUsability::otherWindows_firstShowing_centredOnTheMainWindow() {
     QFETCH(QString, what);
     QFETCH(bool, maximized);
     MainFixture f;
-    f.data.write("set.ini", kSettings10);
-    f.data.write("10.dat", kDraws10);
-    Tmain_& window = f.start(QSize(760, 400));
+    Tmain_& window = f.startWithTenDraws(QSize(760, 400));
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     if (maximized) {
         window.showMaximized();
