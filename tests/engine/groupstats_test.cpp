@@ -7,12 +7,12 @@
 
 #include "cycle.h"
 #include "drawfile.h"
-#include "support/doubles.h"
 #include "env.h"
 #include "errors.h"
 #include "support/casenames.h"
-#include "tally.h"
+#include "support/doubles.h"
 #include "support/tempdir.h"
+#include "tally.h"
 
 namespace ravelo {
 namespace {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "support/codec.h"
 #include "env.h"
 #include "errors.h"
-#include "fakeenv.h"
 #include "support/casenames.h"
+#include "support/codec.h"
+#include "support/fakeenv.h"
 #include "support/systemtext.h"
 #include "support/tempdir.h"
 
