@@ -6,16 +6,16 @@
 #include <random>
 #include <string>
 
-#include "support/codec.h"
-#include "support/doubles.h"
 #include "env.h"
 #include "errors.h"
 #include "groupstats.h"
-#include "support/fakeenv.h"
 #include "layout.h"
 #include "support/casenames.h"
-#include "tally.h"
+#include "support/codec.h"
+#include "support/doubles.h"
+#include "support/fakeenv.h"
 #include "support/tempdir.h"
+#include "tally.h"
 
 namespace ravelo {
 namespace {
