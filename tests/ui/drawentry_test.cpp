@@ -13,8 +13,8 @@
 
 #include "drawcheckpanel.h"
 #include "drawfilewatcher.h"
-#include "fakeenv.h"
 #include "pastepreview.h"
+#include "support/fakeenv.h"
 #include "uitest.h"
 
 using namespace uitest;
