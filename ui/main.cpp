@@ -47,15 +47,14 @@ constexpr int kMinClientHeight = 380;
 // size; each size that comes meanwhile starts the wait again.
 constexpr int kMaximizeWaitMs = 100;
 
-// Every text colour stands out from the background it is painted on by a contrast ratio of
-// at least 4.5 (WCAG): the hit blue is a shade deeper than a pale one would be, the
-// figures of a miss a grey dark enough to read on the stripes.
+// The table's own colours, the same on every desktop theme. Misses are pale silver and
+// hits white on a bright blue by design, below the contrast the other texts keep.
 const QColor kWhite(255, 255, 255);
 const QColor kHeaderBlue(0, 102, 204);
 const QColor kSkyBlue(166, 202, 240);
 const QColor kStripeBlue(215, 228, 242);
-const QColor kHitBlue(0, 112, 224);
-const QColor kMissGrey(96, 96, 96);
+const QColor kHitBlue(51, 153, 255);
+const QColor kSilver(192, 192, 192);
 const QColor kBlue(0, 0, 255);
 
 // A parameter field: no border but a flat line along the bottom; entering it leaves its
@@ -463,11 +462,7 @@ void Tmain_::RzStringGrid1DrawCell(QPainter& painter, const QRect& rect, int col
         background = kHeaderBlue;
         pen = kWhite;
     }
-    if (ravelo::shape::paintsAsStatistics(row, rows)) {
-        // Also row 0 when there are no draws: white would not read on sky blue.
-        background = kSkyBlue;
-        pen = palette().color(QPalette::WindowText);
-    }
+    if (ravelo::shape::paintsAsStatistics(row, rows)) background = kSkyBlue;
     const bool drawRow = ravelo::shape::paintsAsDraw(row, rows);
     if (ravelo::shape::isGroupCol(col) && drawRow) {
         if (row % 2 == 1) background = kStripeBlue;
@@ -475,7 +470,7 @@ void Tmain_::RzStringGrid1DrawCell(QPainter& painter, const QRect& rect, int col
             background = kHitBlue;
             pen = kWhite;
         } else {
-            pen = kMissGrey;
+            pen = kSilver;
         }
     }
     if (col == ravelo::shape::kNumberCol && drawRow) pen = kBlue;

@@ -14,8 +14,8 @@ const QColor kWhite(255, 255, 255);
 const QColor kHeaderBlue(0, 102, 204);
 const QColor kSkyBlue(166, 202, 240);
 const QColor kStripeBlue(215, 228, 242);
-const QColor kHitBlue(0, 112, 224);
-const QColor kMissGrey(96, 96, 96);
+const QColor kHitBlue(51, 153, 255);
+const QColor kSilver(192, 192, 192);
 const QColor kBlue(0, 0, 255);
 const QColor kBlack(0, 0, 0);
 
@@ -72,8 +72,8 @@ void TestDrawing::cell_isPaintedByItsKind_data() {
     QTest::newRow("statistics title") << three << 0 << 4 << "30行统计" << kSkyBlue << kBlack;
     QTest::newRow("statistics number column") << three << 1 << 4 << "" << kSkyBlue << QColor();
     QTest::newRow("statistics count") << three << 2 << 4 << "1" << kSkyBlue << kBlack;
-    QTest::newRow("miss on an odd row") << three << 3 << 1 << "1" << kStripeBlue << kMissGrey;
-    QTest::newRow("miss on an even row") << three << 3 << 2 << "2" << kWhite << kMissGrey;
+    QTest::newRow("miss on an odd row") << three << 3 << 1 << "1" << kStripeBlue << kSilver;
+    QTest::newRow("miss on an even row") << three << 3 << 2 << "2" << kWhite << kSilver;
     QTest::newRow("hit on an odd row") << three << 2 << 1 << "0" << kHitBlue << kWhite;
     QTest::newRow("hit on an even row") << three << 6 << 2 << "0" << kHitBlue << kWhite;
     QTest::newRow("drawn number") << three << 1 << 1 << "01" << kWhite << kBlue;
@@ -81,18 +81,16 @@ void TestDrawing::cell_isPaintedByItsKind_data() {
     QTest::newRow("issue on an odd row is not striped")
         << three << 0 << 3 << "2024003" << kWhite << kBlack;
     QTest::newRow("issue on an even row") << three << 0 << 2 << "2024002" << kWhite << kBlack;
-    // Only exactly "0" is a hit: a miss count of 10 is grey on the stripe.
+    // Only exactly "0" is a hit: a miss count of 10 is silver on the stripe.
     QByteArray eleven;
     for (int k = 11; k >= 1; --k) eleven += QByteArray::number(2024000 + k) + " 01\r\n";
-    QTest::newRow("10 is a miss, not a hit")
-        << eleven << 3 << 11 << "11" << kStripeBlue << kMissGrey;
-    QTest::newRow("10 on an even row") << eleven << 3 << 10 << "10" << kWhite << kMissGrey;
-    // An empty draw file leaves two rows: row 0 is also the row before last, and its text
-    // the window's, since white would not read on sky blue.
-    QTest::newRow("empty file: row 0 sky blue, black text")
-        << QByteArray() << 2 << 0 << "01.02" << kSkyBlue << kBlack;
+    QTest::newRow("10 is a miss, not a hit") << eleven << 3 << 11 << "11" << kStripeBlue << kSilver;
+    QTest::newRow("10 on an even row") << eleven << 3 << 10 << "10" << kWhite << kSilver;
+    // An empty draw file leaves two rows: row 0 is also the row before last.
+    QTest::newRow("empty file: row 0 sky blue, white text")
+        << QByteArray() << 2 << 0 << "01.02" << kSkyBlue << kWhite;
     QTest::newRow("empty file: corner sky blue")
-        << QByteArray() << 0 << 0 << "序数" << kSkyBlue << kBlack;
+        << QByteArray() << 0 << 0 << "序数" << kSkyBlue << kWhite;
     QTest::newRow("empty file: row 1 header blue")
         << QByteArray() << 2 << 1 << "" << kHeaderBlue << QColor();
     QTest::newRow("empty file: row 1, column 0")
@@ -158,7 +156,7 @@ void TestDrawing::beforeFirstCycle_twoRowsPaintedAsEmptyTable() {
         window.RzStringGrid1DrawCell(painter, image.rect(), cell.col, cell.row);
         painter.end();
         QCOMPARE(image.pixelColor(1, 1), cell.background);
-        if (cell.row == 0) QCOMPARE(farthestColour(image, cell.background).name(), kBlack.name());
+        if (cell.row == 0) QCOMPARE(farthestColour(image, cell.background).name(), kWhite.name());
     }
 }
 
