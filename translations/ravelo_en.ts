@@ -563,7 +563,7 @@ Data folder: %2</translation>
     </message>
     <message>
         <source>&#x3000;定X值时，会自动生成对应的空文件。</source>
-        <translation>&#x3000;data files like it; setting X creates an empty one.</translation>
+        <translation>&#x3000;files like it; setting X makes an empty one.</translation>
     </message>
     <message>
         <source>&#x3000;格式的示例。要建立自己的数据文件，请参照该文件内容。设</source>

@@ -19,6 +19,7 @@ private slots:
     void memo_isReadOnlyButSelectable();
     void aboutLink_opensAboutBox_data();
     void aboutLink_opensAboutBox();
+    void aboutLink_leavesTheTextUncovered_data();
     void aboutLink_leavesTheTextUncovered();
 };
 
@@ -140,9 +141,17 @@ void TestHelp::aboutLink_opensAboutBox() {
     QCOMPARE(lines.last(), QStringLiteral("数据文件夹：") + folder);
 }
 
-// The link sits in the text box's lower right corner, where the last line leaves room:
-// no character of the text is under it, and the window keeps its size.
+void TestHelp::aboutLink_leavesTheTextUncovered_data() {
+    QTest::addColumn<QString>("locale");
+    for (const char* locale : {"zh_CN", "zh_TW", "en_US"})
+        QTest::newRow(locale) << QString::fromLatin1(locale);
+}
+
+// The link sits in the text box's lower right corner, where the last line leaves room in
+// every language: no character of the text is under it, and the window keeps its size.
 void TestHelp::aboutLink_leavesTheTextUncovered() {
+    QFETCH(QString, locale);
+    const InLanguage language(locale);
     Thelp help;
     help.show();
     QVERIFY(QTest::qWaitForWindowExposed(&help));

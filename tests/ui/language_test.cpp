@@ -183,7 +183,7 @@ void TestLanguage::helpWindow_speaksTheLanguage_data() {
                            << "Help"
                            << "Overview"
                            << "\u3000the format of Nanyue Fengcai Haocai 1. Make your own"
-                           << "\u3000data files like it; setting X creates an empty one.";
+                           << "\u3000files like it; setting X makes an empty one.";
 }
 
 void TestLanguage::helpWindow_speaksTheLanguage() {
