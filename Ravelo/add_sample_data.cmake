@@ -1,15 +1,21 @@
-# cmake -DSAMPLE_DIR=<folder with 36.dat and set.ini> -DDATA_FOLDER=<folder> -P add_sample_data.cmake
-# A data folder made here starts with the sample and its set.ini (36 as 6 x 6, interval),
-# so a first start shows the sample's table. An existing folder only gets 36.dat back
-# when it has none; a user's draws and set.ini are never replaced or added to.
+# cmake -DSAMPLE_DIR=<the sample folder> -DDATA_FOLDER=<folder> -P add_sample_data.cmake
+# A data folder made here starts with every file of the sample, its settings (36 as 6 x 6,
+# interval) among them, so a first start shows the sample's table; the user's folder is
+# made the same way at the first start. An existing folder only gets back the sample's
+# draw files (*.dat) it lacks; nothing there is replaced, and its settings are left alone.
 set(new_folder FALSE)
 if(NOT EXISTS "${DATA_FOLDER}")
   set(new_folder TRUE)
   file(MAKE_DIRECTORY "${DATA_FOLDER}")
 endif()
-if(EXISTS "${SAMPLE_DIR}/36.dat" AND NOT EXISTS "${DATA_FOLDER}/36.dat")
-  file(COPY "${SAMPLE_DIR}/36.dat" DESTINATION "${DATA_FOLDER}")
+if(new_folder)
+  file(GLOB sample_files LIST_DIRECTORIES false "${SAMPLE_DIR}/*")
+else()
+  file(GLOB sample_files LIST_DIRECTORIES false "${SAMPLE_DIR}/*.dat")
 endif()
-if(new_folder AND EXISTS "${SAMPLE_DIR}/set.ini")
-  file(COPY "${SAMPLE_DIR}/set.ini" DESTINATION "${DATA_FOLDER}")
-endif()
+foreach(sample IN LISTS sample_files)
+  get_filename_component(name "${sample}" NAME)
+  if(NOT EXISTS "${DATA_FOLDER}/${name}")
+    file(COPY "${sample}" DESTINATION "${DATA_FOLDER}")
+  endif()
+endforeach()

@@ -18,6 +18,10 @@ constexpr const char* kR1 = "R1";
 
 }  // namespace
 
+std::filesystem::path settingsFile(const std::filesystem::path& dataFolder) {
+    return dataFolder / "set.ini";
+}
+
 Settings::Settings(Env& env, const std::filesystem::path& iniPath) : env_(env), ini_(env, iniPath) {
     // A store of unchanged parameters writes nothing, so a temporary that a killed writer
     // left would otherwise stay until the parameters change.

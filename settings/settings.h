@@ -21,6 +21,9 @@
 
 namespace ravelo {
 
+// set.ini in the data folder: the one place that names the file.
+std::filesystem::path settingsFile(const std::filesystem::path& dataFolder);
+
 class Settings : public ParameterStore {
 public:
     Settings(Env& env, const std::filesystem::path& iniPath);

@@ -284,7 +284,7 @@ QString Tmain_::dataFolderText() const { return QDir(dataFolder_).absolutePath()
 
 void Tmain_::FormCreate() {
     ravelo::setUpFixedColumns(tally_);
-    settings_ = std::make_unique<ravelo::Settings>(env_, dataFolder_ / "set.ini");
+    settings_ = std::make_unique<ravelo::Settings>(env_, ravelo::settingsFile(dataFolder_));
     const ravelo::CycleInput fields = settings_->parameters();
     LabeledEdit1->setText(QString::fromStdString(fields.xText));
     LabeledEdit2->setText(QString::fromStdString(fields.aText));
