@@ -12,13 +12,13 @@
 #include <charconv>
 #include <climits>
 #include <cstring>
-#include <random>
 #include <thread>
 #include <vector>
 
 #include "cgroupmemory.h"
 #include "env.h"
 #include "errors.h"
+#include "tempname.h"
 
 namespace ravelo {
 
@@ -168,23 +168,6 @@ std::optional<std::uint64_t> cgroupMemoryRoom(std::string_view selfCgroup,
 }
 
 namespace {
-
-std::string randomSuffix() {
-    static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::random_device rd;
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof kChars - 2);
-    std::string s(6, '0');
-    for (char& c : s) c = kChars[pick(rd)];
-    return s;
-}
-
-bool isTempName(const std::string& name, const std::string& prefix) {
-    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) {
-        return false;
-    }
-    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
-                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); });
-}
 
 // Writers of one folder take this lock (flock on the folder itself) around the moment a
 // temporary file has a name. A named temporary found while holding it belongs to a
@@ -369,7 +352,7 @@ public:
 
         fs::path folder = target.parent_path();
         if (folder.empty()) folder = ".";
-        const std::string prefix = target.filename().string() + ".tmp-";
+        const std::string prefix = tempPrefix(target);
         const struct stat* old = exists ? &st : nullptr;
 
         // The long part, writing and flushing, happens in a file without a name, so that
@@ -385,7 +368,7 @@ public:
         Fd named;
         bool linked = false;
         for (int attempt = 0; attempt < 100 && !linked; ++attempt) {
-            temp = folder / (prefix + randomSuffix());
+            temp = folder / (prefix + tempSuffix());
             if (unnamed) {
                 linked = linkUnnamed(unnamed.get(), temp);
                 if (!linked && errno != EEXIST) return false;
@@ -422,7 +405,7 @@ public:
         fs::path folder = target.parent_path();
         if (folder.empty()) folder = ".";
         const FolderLock lock(folder);
-        if (lock.held()) removeStaleTemps(lock, target.filename().string() + ".tmp-");
+        if (lock.held()) removeStaleTemps(lock, tempPrefix(target));
     }
 
     bool isWritable(const fs::path& path) override {

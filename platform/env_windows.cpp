@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <cstring>
-#include <random>
 #include <vector>
 
 #include "env.h"
 #include "errors.h"
 #include "systemmessage.h"
+#include "tempname.h"
 
 namespace ravelo {
 
@@ -147,22 +147,6 @@ bool renameOver(HANDLE h, const fs::path& target) {
     return ::SetFileInformationByHandle(h, FileRenameInfo, info, static_cast<DWORD>(buffer.size()));
 }
 
-std::wstring randomSuffix() {
-    static constexpr wchar_t kChars[] = L"abcdefghijklmnopqrstuvwxyz0123456789";
-    std::random_device rd;
-    std::uniform_int_distribution<std::size_t> pick(0, std::size(kChars) - 2);
-    std::wstring s(6, L'0');
-    for (wchar_t& c : s) c = kChars[pick(rd)];
-    return s;
-}
-
-bool isTempName(std::wstring_view name, std::wstring_view prefix) {
-    if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix) return false;
-    return std::all_of(
-        name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
-        [](wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9'); });
-}
-
 // Removes the temporaries "<name>.tmp-XXXXXX" that earlier writers killed in the middle
 // left behind. A live writer holds its temporary open without sharing, so the deletion
 // of that one fails and it stays.
@@ -290,7 +274,7 @@ public:
         const fs::path target = found ? found->path : path;
         fs::path folder = target.parent_path();
         if (folder.empty()) folder = L".";
-        removeStaleTemps(folder, target.filename().wstring() + L".tmp-");
+        removeStaleTemps(folder, tempPrefix(target));
     }
 
     bool replaceFile(const fs::path& path, std::string_view content) override {
@@ -301,7 +285,7 @@ public:
 
         fs::path folder = target.parent_path();
         if (folder.empty()) folder = L".";
-        const std::wstring prefix = target.filename().wstring() + L".tmp-";
+        const std::wstring prefix = tempPrefix(target);
         removeStaleTemps(folder, prefix);
 
         // Unshared and marked for deletion while it is written: if we are killed, the
@@ -309,7 +293,7 @@ public:
         fs::path temp;
         Handle h;
         for (int attempt = 0; attempt < 100 && !h; ++attempt) {
-            temp = folder / (prefix + randomSuffix());
+            temp = folder / (prefix + tempSuffix());
             h.reset(::CreateFileW(temp.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                                   keptAttributes, nullptr));
             if (!h && ::GetLastError() != ERROR_FILE_EXISTS) return false;
