@@ -5,6 +5,7 @@
 
 #include "drawentry.h"
 #include "drawtext.h"
+#include "utf8.h"
 
 namespace ravelo {
 
@@ -12,8 +13,6 @@ namespace {
 
 using Kind = LineProblem::Kind;
 
-constexpr std::string_view kMarkUtf8 = "\xEF\xBB\xBF";         // U+FEFF
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";      // U+FFFD
 constexpr std::size_t kAllAfter = std::string_view::npos / 2;  // characters to the end
 
 bool isTwoDigitNumber(std::string_view number, int x) {
@@ -143,8 +142,8 @@ std::vector<CheckEntry> checkDrawFile(const DrawFileImage& file, int x) {
             }
         }
 
-        if (line.find(kMarkUtf8) != std::string_view::npos) add(Kind::MarkInside);
-        if (line.find(kReplacement) != std::string_view::npos) add(Kind::Undecodable);
+        if (line.find(kUtf8Mark) != std::string_view::npos) add(Kind::MarkInside);
+        if (line.find(kReplacementUtf8) != std::string_view::npos) add(Kind::Undecodable);
         if (!encodings[i].empty()) add(Kind::OtherEncoding).text = std::string(encodings[i]);
 
         if (!entry.problems.empty()) entries.push_back(std::move(entry));

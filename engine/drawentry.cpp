@@ -6,14 +6,12 @@
 
 #include "drawtext.h"
 #include "parallel.h"
+#include "utf8.h"
 
 namespace ravelo {
 
 namespace {
 
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
-constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
 constexpr unsigned kMaxThreads = 8;
 
 bool startsWith(std::string_view s, std::string_view prefix) {

@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "utf8.h"
+
 namespace ravelo {
 
+// What does not decode becomes kReplacementUtf8 (utf8.h).
 std::string gb18030ToUtf8(std::string_view bytes);
-
-// U+FFFD in UTF-8, for what does not decode.
-inline constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
 
 }  // namespace ravelo

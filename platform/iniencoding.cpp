@@ -9,9 +9,6 @@ namespace ravelo {
 
 namespace {
 
-constexpr char kLittleMark[] = "\xFF\xFE";
-constexpr char kBigMark[] = "\xFE\xFF";
-
 void appendUtf8(std::string& out, std::uint32_t cp) {
     char bytes[4];
     out.append(bytes, putUtf8(bytes, cp));
@@ -23,8 +20,6 @@ void putUnit(std::string& out, std::uint32_t unit, bool big) {
     out += big ? hi : lo;
     out += big ? lo : hi;
 }
-
-bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 // The code point of the UTF-8 sequence at text[i], surrogates allowed; advances i. A
 // byte that starts no well-formed sequence gives U+FFFD and is passed alone.
@@ -66,8 +61,8 @@ std::uint32_t nextCodePoint(const std::string& text, std::size_t& i) {
 
 IniText decodeIni(std::string bytes) {
     IniText result;
-    const bool little = bytes.compare(0, 2, kLittleMark) == 0;
-    const bool big = bytes.compare(0, 2, kBigMark) == 0;
+    const bool little = bytes.compare(0, kUtf16LeMark.size(), kUtf16LeMark) == 0;
+    const bool big = bytes.compare(0, kUtf16BeMark.size(), kUtf16BeMark) == 0;
     if (!little && !big) {
         result.text = std::move(bytes);
         return result;
@@ -76,17 +71,14 @@ IniText decodeIni(std::string bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + 2;
     const std::size_t units = (bytes.size() - 2) / 2;
     if ((bytes.size() - 2) % 2 != 0) result.tail = bytes.substr(bytes.size() - 1);
-    const auto unitAt = [&](std::size_t k) -> std::uint32_t {
-        const unsigned a = p[2 * k], b = p[2 * k + 1];
-        return big ? (a << 8 | b) : (b << 8 | a);
-    };
+    const auto unitAt = [&](std::size_t k) { return utf16UnitAt(p, k, big); };
     result.text.reserve(units * 3 / 2);
     for (std::size_t k = 0; k < units; ++k) {
         std::uint32_t u = unitAt(k);
-        if (u >= 0xD800 && u <= 0xDBFF && k + 1 < units) {
+        if (isHighSurrogate(u) && k + 1 < units) {
             const std::uint32_t next = unitAt(k + 1);
-            if (next >= 0xDC00 && next <= 0xDFFF) {
-                u = 0x10000 + ((u - 0xD800) << 10) + (next - 0xDC00);
+            if (isLowSurrogate(next)) {
+                u = fromSurrogates(u, next);
                 ++k;
             }
         }
@@ -98,7 +90,7 @@ IniText decodeIni(std::string bytes) {
 std::string encodeIni(const IniText& text) {
     if (text.encoding == IniEncoding::Bytes) return text.text + text.tail;
     const bool big = text.encoding == IniEncoding::Utf16BE;
-    std::string out(big ? kBigMark : kLittleMark);
+    std::string out(big ? kUtf16BeMark : kUtf16LeMark);
     out.reserve(2 + text.text.size() * 2 + text.tail.size());
     for (std::size_t i = 0; i < text.text.size();) {
         const std::uint32_t cp = nextCodePoint(text.text, i);

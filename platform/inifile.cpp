@@ -9,14 +9,13 @@
 #include "iniencoding.h"
 #include "intconv.h"
 #include "textfile.h"
+#include "utf8.h"
 
 namespace ravelo {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -49,7 +48,8 @@ class LineReader {
 public:
     explicit LineReader(std::string_view content) : content_(content) {
         // A UTF-8 mark written by an editor must not hide the first section header.
-        const std::size_t start = content_.substr(0, 3) == kUtf8Mark ? 3 : 0;
+        const std::size_t start =
+            content_.substr(0, kUtf8Mark.size()) == kUtf8Mark ? kUtf8Mark.size() : 0;
         lines_ = splitLines(content_.substr(start));
     }
 

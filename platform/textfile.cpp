@@ -28,8 +28,6 @@ bool startsWith(std::string_view s, std::string_view mark) {
     return s.substr(0, mark.size()) == mark;
 }
 
-bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
 // Checks one sequence at p against the well-formed byte ranges of UTF-8. Returns its
 // length when it is well formed; otherwise 0 and sets `bad` to the length of the
 // maximal ill-formed prefix, which is what one U+FFFD replaces.
@@ -113,10 +111,7 @@ std::string repairUtf8(const char* data, std::size_t n, std::size_t goodPrefix) 
 std::string utf16ToUtf8(const char* data, std::size_t n, bool bigEndian, MemoryLedger* ledger) {
     const auto* p = reinterpret_cast<const unsigned char*>(data);
     const std::size_t units = n / 2;
-    auto unitAt = [&](std::size_t k) -> std::uint32_t {
-        const unsigned a = p[2 * k], b = p[2 * k + 1];
-        return bigEndian ? (a << 8 | b) : (b << 8 | a);
-    };
+    auto unitAt = [&](std::size_t k) { return utf16UnitAt(p, k, bigEndian); };
 
     // A unit yields at most 3 bytes (a pair yields 4 from two units), an odd byte 3.
     acquire(ledger, units * 3 + 3, Use::DecodedText);
@@ -124,10 +119,10 @@ std::string utf16ToUtf8(const char* data, std::size_t n, bool bigEndian, MemoryL
     char* o = out.data();
     for (std::size_t k = 0; k < units; ++k) {
         std::uint32_t u = unitAt(k);
-        if (u >= 0xD800 && u <= 0xDFFF) {
+        if (isHighSurrogate(u) || isLowSurrogate(u)) {
             const std::uint32_t next = k + 1 < units ? unitAt(k + 1) : 0;
-            if (u <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF) {
-                u = 0x10000 + ((u - 0xD800) << 10) + (next - 0xDC00);
+            if (isHighSurrogate(u) && isLowSurrogate(next)) {
+                u = fromSurrogates(u, next);
                 ++k;
             } else {
                 u = 0xFFFD;
@@ -143,21 +138,21 @@ std::string utf16ToUtf8(const char* data, std::size_t n, bool bigEndian, MemoryL
 // Turns the file's bytes into UTF-8 where they lie; valid UTF-8 stays untouched.
 void decodeInPlace(std::string& bytes, MemoryLedger* ledger) {
     const std::size_t raw = bytes.size();
-    if (startsWith(bytes, "\xEF\xBB\xBF")) {
-        const char* body = bytes.data() + 3;
-        const std::size_t n = bytes.size() - 3;
+    if (startsWith(bytes, kUtf8Mark)) {
+        const char* body = bytes.data() + kUtf8Mark.size();
+        const std::size_t n = bytes.size() - kUtf8Mark.size();
         const std::size_t good = validPrefix(reinterpret_cast<const unsigned char*>(body), n);
         if (good == n) {
-            bytes.erase(0, 3);
+            bytes.erase(0, kUtf8Mark.size());
         } else {
             acquire(ledger, n * 3 + 16, Use::DecodedText);
             bytes = repairUtf8(body, n, good);
             release(ledger, raw);
         }
-    } else if (startsWith(bytes, "\xFF\xFE")) {
+    } else if (startsWith(bytes, kUtf16LeMark)) {
         bytes = utf16ToUtf8(bytes.data() + 2, bytes.size() - 2, false, ledger);
         release(ledger, raw);
-    } else if (startsWith(bytes, "\xFE\xFF")) {
+    } else if (startsWith(bytes, kUtf16BeMark)) {
         bytes = utf16ToUtf8(bytes.data() + 2, bytes.size() - 2, true, ledger);
         release(ledger, raw);
     } else {
@@ -358,8 +353,8 @@ FileText readFileText(Env& env, const std::filesystem::path& path, MemoryLedger*
         return keepingTheView(std::move(file));
     }
     const std::string_view raw(data, *got);
-    const bool utf16 = startsWith(raw, "\xFF\xFE") || startsWith(raw, "\xFE\xFF");
-    const std::string_view body = startsWith(raw, "\xEF\xBB\xBF") ? raw.substr(3) : raw;
+    const bool utf16 = startsWith(raw, kUtf16LeMark) || startsWith(raw, kUtf16BeMark);
+    const std::string_view body = startsWith(raw, kUtf8Mark) ? raw.substr(kUtf8Mark.size()) : raw;
     if (!utf16 && validPrefix(reinterpret_cast<const unsigned char*>(body.data()), body.size()) ==
                       body.size()) {
         file.view_ = body;
