@@ -21,9 +21,10 @@
 #include "groupcharts.h"
 #include "main.h"
 #include "pastepreview.h"
+#include "settings.h"
 #include "support/settingsfile.h"
-#include "trendchart.h"
 #include "translations.h"
+#include "trendchart.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ int main(int argc, char** argv) {
     try {
         // 36 as 6 groups of 6, interval, as the shipped set.ini has it.
         if (prepared)
-            ravelo::testing::writeSettings(folder / "set.ini",
+            ravelo::testing::writeSettings(ravelo::settingsFile(folder),
                                            {"36", "6", "6", ravelo::Order::Interval});
     } catch (const std::exception&) {
         prepared = false;
