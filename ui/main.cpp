@@ -331,12 +331,19 @@ void Tmain_::FormResize() {
 void Tmain_::Button1Click() {
     if (cycleRunning_) {
         cycleAgain_ = true;
+        againLoudly_ = againLoudly_ || !warnings_.muted;
         return;
     }
     const QScopedValueRollback<bool> running(cycleRunning_, true);
     cycledOnce_ = true;
+    const bool calledQuietly = warnings_.muted;
+    bool quiet = calledQuietly;
     do {
+        // A cycle asked for again by a change on disk alone, say while this one's warning
+        // was up, is as quiet as that change's own: the warning is not shown twice.
+        const QScopedValueRollback<bool> mute(warnings_.muted, quiet);
         cycleAgain_ = false;
+        againLoudly_ = false;
         ravelo::CycleInput input;
         input.xText = LabeledEdit1->text().toStdString();
         input.aText = LabeledEdit2->text().toStdString();
@@ -356,6 +363,7 @@ void Tmain_::Button1Click() {
             drawEditor_->shown(result, input.xText);
         });
         emit cycleFinished();
+        quiet = calledQuietly || !againLoudly_;
     } while (cycleAgain_);
 }
 

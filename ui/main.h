@@ -92,6 +92,7 @@ private:
     MessageBoxWarnings warnings_;
     bool cycleRunning_ = false;
     bool cycleAgain_ = false;
+    bool againLoudly_ = false;  // the run again was asked for by one that warns
     bool cycledOnce_ = false;
     // What the rows were loaded from, so that a cycle that would load the same rows keeps
     // them, and what the last cycle did, which the watch and the charts follow.

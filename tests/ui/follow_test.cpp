@@ -27,6 +27,8 @@ private slots:
     void changes_runOneCycle();
     void saveDuringTheLoad_isFollowed();
     void rejectedLayout_isNotWarnedAgainOnEachSave();
+    void rejectedLayout_isWarnedOnceWhenItsFileChangesUnderTheWarning_data();
+    void rejectedLayout_isWarnedOnceWhenItsFileChangesUnderTheWarning();
     void scrollPosition_isKeptUnlessAtTheNewest_data();
     void scrollPosition_isKeptUnlessAtTheNewest();
 };
@@ -209,6 +211,44 @@ void TestFollow::rejectedLayout_isNotWarnedAgainOnEachSave() {
     QCOMPARE(f.watcher.boxes.size(), size_t(1));
     // Confirming warns as before.
     f.click("Button1");
+    QCOMPARE(f.watcher.boxes.size(), size_t(2));
+}
+
+void TestFollow::rejectedLayout_isWarnedOnceWhenItsFileChangesUnderTheWarning_data() {
+    QTest::addColumn<bool>("byAdding");
+    QTest::newRow("a draw added through the bar") << true;
+    QTest::newRow("the editor saves while the warning is up") << false;
+}
+
+// The warning stands open until the watcher has told of the change: the reload that
+// change asks for comes after the cycle of the box, and it is as quiet as any other.
+void TestFollow::rejectedLayout_isWarnedOnceWhenItsFileChangesUnderTheWarning() {
+    QFETCH(bool, byAdding);
+    MainFixture f;
+    Tmain_& window = f.startWithTenDraws();
+    QTRY_COMPARE(rowCount(window), 6);
+    control<QLineEdit>(window, "LabeledEdit2")->setText(QStringLiteral("3"));  // 3 × 2 ≠ 10
+    f.click("Button1");
+    QCOMPARE(f.watcher.boxes.size(), size_t(1));
+    Watched watched(window, f.data);
+    watched.settle();
+
+    QSignalSpy told(watched.watcher, &DrawFileWatcher::changed);
+    f.watcher.whileBoxOpen = [&](QMessageBox&) {
+        if (!told.isEmpty()) return;
+        if (!byAdding) f.data.write("10.dat", QByteArray("2024004 10\r\n") + kDraws10);
+        QVERIFY(told.wait(Watched::kPatienceMs));
+    };
+    if (byAdding) {
+        control<QLineEdit>(window, "DrawNumber")->setText(QStringLiteral("10"));
+        f.click("DrawAdd");
+    } else {
+        f.click("Button1");
+    }
+    QCOMPARE(told.count(), 1);
+    QCOMPARE(f.data.read("10.dat"), QByteArray("2024004 10\r\n") + kDraws10);
+    QTRY_COMPARE(rowCount(window), 7);
+    watched.settle();
     QCOMPARE(f.watcher.boxes.size(), size_t(2));
 }
 
