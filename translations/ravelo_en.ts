@@ -448,9 +448,12 @@ Data folder: %2</translation>
         <source>剪贴板中没有可以加入 %1 的开奖。</source>
         <translation>The clipboard holds no draw that can be added to %1.</translation>
     </message>
-    <message>
-        <source>将把 %1 期加到 %2 的最前面（最新的在前）：</source>
-        <translation>%1 draws will go on top of %2 (newest first):</translation>
+    <message numerus="yes">
+        <source>将把 %n 期加到 %1 的最前面（最新的在前）：</source>
+        <translation>
+            <numerusform>%n draw will go on top of %1 (newest first):</numerusform>
+            <numerusform>%n draws will go on top of %1 (newest first):</numerusform>
+        </translation>
     </message>
     <message>
         <source>序数</source>
@@ -460,9 +463,12 @@ Data folder: %2</translation>
         <source>号码</source>
         <translation>No.</translation>
     </message>
-    <message>
-        <source>未加入的 %1 行：</source>
-        <translation>%1 lines left out:</translation>
+    <message numerus="yes">
+        <source>未加入的 %n 行：</source>
+        <translation>
+            <numerusform>%n line left out:</numerusform>
+            <numerusform>%n lines left out:</numerusform>
+        </translation>
     </message>
     <message>
         <source>行</source>
@@ -476,9 +482,12 @@ Data folder: %2</translation>
         <source>原因</source>
         <translation>Reason</translation>
     </message>
-    <message>
-        <source>另有 %1 行空行或标题行，已略过。</source>
-        <translation>%1 blank or title lines were passed over.</translation>
+    <message numerus="yes">
+        <source>另有 %n 行空行或标题行，已略过。</source>
+        <translation>
+            <numerusform>%n blank or title line was passed over.</numerusform>
+            <numerusform>%n blank or title lines were passed over.</numerusform>
+        </translation>
     </message>
     <message>
         <source>确定</source>

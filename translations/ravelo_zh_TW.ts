@@ -448,9 +448,11 @@
         <source>剪贴板中没有可以加入 %1 的开奖。</source>
         <translation>剪貼簿中沒有可以加入 %1 的開獎。</translation>
     </message>
-    <message>
-        <source>将把 %1 期加到 %2 的最前面（最新的在前）：</source>
-        <translation>將把 %1 期加到 %2 的最前面（最新的在前）：</translation>
+    <message numerus="yes">
+        <source>将把 %n 期加到 %1 的最前面（最新的在前）：</source>
+        <translation>
+            <numerusform>將把 %n 期加到 %1 的最前面（最新的在前）：</numerusform>
+        </translation>
     </message>
     <message>
         <source>序数</source>
@@ -460,9 +462,11 @@
         <source>号码</source>
         <translation>號碼</translation>
     </message>
-    <message>
-        <source>未加入的 %1 行：</source>
-        <translation>未加入的 %1 行：</translation>
+    <message numerus="yes">
+        <source>未加入的 %n 行：</source>
+        <translation>
+            <numerusform>未加入的 %n 行：</numerusform>
+        </translation>
     </message>
     <message>
         <source>行</source>
@@ -476,9 +480,11 @@
         <source>原因</source>
         <translation>原因</translation>
     </message>
-    <message>
-        <source>另有 %1 行空行或标题行，已略过。</source>
-        <translation>另有 %1 行空行或標題行，已略過。</translation>
+    <message numerus="yes">
+        <source>另有 %n 行空行或标题行，已略过。</source>
+        <translation>
+            <numerusform>另有 %n 行空行或標題行，已略過。</numerusform>
+        </translation>
     </message>
     <message>
         <source>确定</source>

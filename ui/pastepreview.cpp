@@ -40,8 +40,9 @@ PastePreview::PastePreview(const ravelo::PastePlan& plan, const QString& fileNam
 
     const int adding = static_cast<int>(plan.draws.size());
     auto* summary = new QLabel(
-        adding == 0 ? tr("剪贴板中没有可以加入 %1 的开奖。").arg(fileName)
-                    : tr("将把 %1 期加到 %2 的最前面（最新的在前）：").arg(adding).arg(fileName),
+        adding == 0
+            ? tr("剪贴板中没有可以加入 %1 的开奖。").arg(fileName)
+            : tr("将把 %n 期加到 %1 的最前面（最新的在前）：", nullptr, adding).arg(fileName),
         this);
     summary->setObjectName(QStringLiteral("summary"));
     layout->addWidget(summary);
@@ -52,7 +53,8 @@ PastePreview::PastePreview(const ravelo::PastePlan& plan, const QString& fileNam
     layout->addWidget(draws, 2);
 
     if (!plan.refused.empty()) {
-        auto* left = new QLabel(tr("未加入的 %1 行：").arg(plan.refused.size()), this);
+        auto* left = new QLabel(
+            tr("未加入的 %n 行：", nullptr, static_cast<int>(plan.refused.size())), this);
         left->setObjectName(QStringLiteral("refusedSummary"));
         layout->addWidget(left);
         QTableWidget* refused = makeTable("refused", {tr("行"), tr("内容"), tr("原因")}, this);
@@ -63,8 +65,9 @@ PastePreview::PastePreview(const ravelo::PastePlan& plan, const QString& fileNam
         layout->addWidget(refused, 1);
     }
     if (plan.passedOver > 0) {
-        auto* passed =
-            new QLabel(tr("另有 %1 行空行或标题行，已略过。").arg(plan.passedOver), this);
+        auto* passed = new QLabel(
+            tr("另有 %n 行空行或标题行，已略过。", nullptr, static_cast<int>(plan.passedOver)),
+            this);
         passed->setObjectName(QStringLiteral("passedOver"));
         layout->addWidget(passed);
     }

@@ -17,10 +17,12 @@
 #include <cstring>
 #include <filesystem>
 
+#include "drawentry.h"
 #include "errors.h"
 #include "groupcharts.h"
 #include "hlp.h"
 #include "messageboxes.h"
+#include "pastepreview.h"
 #include "trendchart.h"
 #include "uitest.h"
 
@@ -40,6 +42,8 @@ private slots:
     void helpWindow_linesFitTheBox();
     void boxes_sayTheirWholeMessageInTheLanguage_data();
     void boxes_sayTheirWholeMessageInTheLanguage();
+    void pastePreview_countsInTheLanguage_data();
+    void pastePreview_countsInTheLanguage();
     void charts_speakTheLanguage_data();
     void charts_speakTheLanguage();
     void errors_areWordedWithAllTheirValues_data();
@@ -268,6 +272,47 @@ void TestLanguage::boxes_sayTheirWholeMessageInTheLanguage() {
     QCOMPARE(f.watcher.boxes[1].caption, QStringLiteral("Ravelo"));
     QCOMPARE(f.watcher.boxes[1].text,
              cannotOpen.arg(drawFile, QString::fromLocal8Bit(std::strerror(EISDIR))));
+}
+
+void TestLanguage::pastePreview_countsInTheLanguage_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("count");  // of draws, of lines left out and of lines passed over
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("zh_CN, one") << "zh_CN" << 1
+                                << QStringList{"将把 1 期加到 10.dat 的最前面（最新的在前）：",
+                                               "未加入的 1 行：",
+                                               "另有 1 行空行或标题行，已略过。"};
+    QTest::newRow("zh_TW, two") << "zh_TW" << 2
+                                << QStringList{"將把 2 期加到 10.dat 的最前面（最新的在前）：",
+                                               "未加入的 2 行：",
+                                               "另有 2 行空行或標題行，已略過。"};
+    QTest::newRow("en_US, one") << "en_US" << 1
+                                << QStringList{"1 draw will go on top of 10.dat (newest first):",
+                                               "1 line left out:",
+                                               "1 blank or title line was passed over."};
+    QTest::newRow("en_US, two") << "en_US" << 2
+                                << QStringList{"2 draws will go on top of 10.dat (newest first):",
+                                               "2 lines left out:",
+                                               "2 blank or title lines were passed over."};
+}
+
+// The preview's counts in the language's own number: one draw, one line.
+void TestLanguage::pastePreview_countsInTheLanguage() {
+    QFETCH(QString, locale);
+    QFETCH(int, count);
+    QFETCH(QStringList, texts);
+    Speaking speaking(locale);
+    ravelo::PastePlan plan;
+    for (int k = 0; k < count; ++k) {
+        plan.draws.push_back({std::to_string(2024004 + k), "03"});
+        plan.refused.emplace_back(ravelo::DrawProblem::NumberOutOfRange, k + 1, "2024009 99");
+    }
+    plan.passedOver = static_cast<std::size_t>(count);
+    PastePreview preview(plan, QStringLiteral("10.dat"), 10);
+    QCOMPARE((QStringList{control<QLabel>(preview, "summary")->text(),
+                          control<QLabel>(preview, "refusedSummary")->text(),
+                          control<QLabel>(preview, "passedOver")->text()}),
+             texts);
 }
 
 void TestLanguage::charts_speakTheLanguage_data() {
