@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
     options.numbers = 50;
     options.drawsPerYear = 900;
     bench::writeFile(root / "50.dat", generateDraws(options));
-    ravelo::testing::writeSettings(root / "set.ini", kSettings);
+    ravelo::testing::writeSettings(ravelo::settingsFile(root), kSettings);
     {
         QApplication application(argc, argv);
         if (!showWindow(root)) {

@@ -48,7 +48,7 @@ Tmain_& window() {
     options.numbers = kGroups;
     options.drawsPerYear = 900;
     bench::writeFile(gFolder / "50.dat", generateDraws(options));
-    testing::writeSettings(gFolder / "set.ini", {"50", "50", "1", Order::Sequential});
+    testing::writeSettings(settingsFile(gFolder), {"50", "50", "1", Order::Sequential});
     // A stamp younger than the file system's clock tick is never trusted, and a draw file
     // the user keeps is older than that: wait it out once.
     std::this_thread::sleep_for(std::chrono::nanoseconds(kStampTickNs) +

@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
     options.drawsPerYear = 900;
     setup.original = generateDraws(options);
     bench::writeFile(setup.file, setup.original);
-    ravelo::testing::writeSettings(setup.folder / "set.ini", kSettings);
+    ravelo::testing::writeSettings(ravelo::settingsFile(setup.folder), kSettings);
     std::vector<std::string> lines;
     std::string issue = setup.original.substr(0, 7);
     for (int k = 0; k < kPasted; ++k) {

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 fs::path gFolder;
 const CycleInput kTen{"10", "5", "2", Order::Sequential};
 
-fs::path iniPath() { return gFolder / "set.ini"; }
+fs::path iniPath() { return settingsFile(gFolder); }
 
 void writeLargeIni() {
     gFolder = bench::makeTempFolder("ravelo-settings-bench-");

@@ -55,7 +55,7 @@ fs::path dataFolderWithRows(const std::string& name, int rows) {
     options.numbers = 36;
     options.drawsPerYear = options.draws <= 10000 ? 365 : 900;
     bench::writeFile(folder / "36.dat", generateDraws(options));
-    testing::writeSettings(folder / "set.ini", kSettings);
+    testing::writeSettings(settingsFile(folder), kSettings);
     return folder;
 }
 

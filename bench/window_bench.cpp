@@ -80,7 +80,7 @@ Folder makeFolder(const fs::path& root, const std::string& name, int draws, int 
     options.drawsPerYear = draws <= 10000 ? 365 : 900;
     ravelo::bench::writeFile(folder.path / (std::to_string(numbers) + ".dat"),
                              ravelo::generateDraws(options));
-    ravelo::testing::writeSettings(folder.path / "set.ini", settings);
+    ravelo::testing::writeSettings(ravelo::settingsFile(folder.path), settings);
     return folder;
 }
 
