@@ -75,6 +75,14 @@ struct CycleCount {
     QSignalSpy spy;
 };
 
+// Confirms a layout the window over ten draws rejects: its one warning so far.
+void confirmRejectedLayout(MainFixture& f) {
+    QTRY_COMPARE(rowCount(*f.window), 6);
+    control<QLineEdit>(*f.window, "LabeledEdit2")->setText(QStringLiteral("3"));  // 3 × 2 ≠ 10
+    f.click("Button1");
+    QCOMPARE(f.watcher.boxes.size(), size_t(1));
+}
+
 }  // namespace
 
 void TestFollow::unwatchableFolder_showsNothing_fileStillFollowed() {
@@ -196,10 +204,8 @@ void TestFollow::saveDuringTheLoad_isFollowed() {
 void TestFollow::rejectedLayout_isNotWarnedAgainOnEachSave() {
     MainFixture f;
     Tmain_& window = f.startWithTenDraws();
-    QTRY_COMPARE(rowCount(window), 6);
-    control<QLineEdit>(window, "LabeledEdit2")->setText(QStringLiteral("3"));  // 3 × 2 ≠ 10
-    f.click("Button1");
-    QCOMPARE(f.watcher.boxes.size(), size_t(1));
+    confirmRejectedLayout(f);
+    if (QTest::currentTestFailed()) return;
     Watched watched(window, f.data);
     watched.settle();
 
@@ -226,10 +232,8 @@ void TestFollow::rejectedLayout_isWarnedOnceWhenItsFileChangesUnderTheWarning() 
     QFETCH(bool, byAdding);
     MainFixture f;
     Tmain_& window = f.startWithTenDraws();
-    QTRY_COMPARE(rowCount(window), 6);
-    control<QLineEdit>(window, "LabeledEdit2")->setText(QStringLiteral("3"));  // 3 × 2 ≠ 10
-    f.click("Button1");
-    QCOMPARE(f.watcher.boxes.size(), size_t(1));
+    confirmRejectedLayout(f);
+    if (QTest::currentTestFailed()) return;
     Watched watched(window, f.data);
     watched.settle();
 
