@@ -3,7 +3,6 @@
 #include "main.h"
 
 #include <QApplication>
-#include <QDir>
 #include <filesystem>
 #include <optional>
 
@@ -15,6 +14,7 @@
 #include "heap.h"
 #include "hlp.h"
 #include "messageboxes.h"
+#include "qtpath.h"
 #include "translations.h"
 
 int main(int argc, char** argv) {
@@ -44,13 +44,19 @@ int main(int argc, char** argv) {
         showErrorReport(nullptr, noProgramFolderText());
         return 1;
     }
-    const std::filesystem::path folder = dataFolder(*exe);
+    std::filesystem::path folder;
+    try {
+        folder = dataFolder(env, *exe);
+    } catch (const std::exception& error) {
+        // No folder, or one that could not be made whole: nothing was touched.
+        showErrorReport(nullptr, QString::fromStdString(error.what()));
+        return 1;
+    }
     Tmain_ main_(env, folder);
     // An installed copy keeps its draw files in the user's folder, which nobody would
     // guess: the title names it. A portable copy's are beside the program: no name needed.
     if (folder != *exe / "data") {
-        main_.setWindowTitle(main_.windowTitle() + QStringLiteral(" — ") +
-                             QDir::toNativeSeparators(QDir(folder).path()));
+        main_.setWindowTitle(main_.windowTitle() + QStringLiteral(" — ") + shownPath(folder));
     }
     Thelp help;
     help.setDataFolder(QDir::toNativeSeparators(QDir(folder).absolutePath()));

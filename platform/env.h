@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace ravelo {
 
@@ -97,6 +99,20 @@ public:
 
     // The file's stamp now, following links.
     virtual FileStamp stamp(const std::filesystem::path& path) = 0;
+
+    // The names in a folder (files, folders, links alike; not "." and ".."), in the
+    // system's own form; empty when it cannot be read.
+    virtual std::vector<std::filesystem::path> folderNames(const std::filesystem::path& folder) = 0;
+
+    // Makes `folder` holding exactly `files` (name, bytes), all at once: they are written
+    // and flushed in a new temporary folder beside it, which is then renamed to `folder`
+    // unless something is there by then. Missing parent folders are made (mode 0700). Returns
+    // false, changing nothing, when `folder` already exists (another start made it
+    // meanwhile, say). Throws FileCreateError "Cannot create folder \"<path>\". <reason>"
+    // when something fails; nothing of the call is left then.
+    using NamedBytes = std::pair<std::filesystem::path, std::string>;
+    virtual bool createFolderWith(const std::filesystem::path& folder,
+                                  const std::vector<NamedBytes>& files) = 0;
 
     // The memory free for a load in bytes, or nothing when the system does not tell.
     virtual std::optional<std::uint64_t> availableMemory() = 0;

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -75,13 +76,34 @@ FileStamp stampOf(const struct stat& st) {
     throw FileOpenError::notRegularFile(pathText(path));
 }
 
+// A call interrupted by a signal is made again, a bounded number of times, so that a
+// signal arriving at the wrong moment never turns into an error, and a storm of them
+// never into a hang.
+constexpr int kMaxTries = 100;
+
+template <typename Call>
+auto retried(Call call) {
+    auto result = call();
+    for (int tries = 1; result < 0 && errno == EINTR && tries < kMaxTries; ++tries) result = call();
+    return result;
+}
+
+// Every byte, or false. A write that takes nothing (0, or EINTR) is tried again a
+// bounded number of times in a row; a file system that keeps taking nothing ends the
+// write with an error instead of a loop without end.
 bool writeAll(int fd, std::string_view data) {
+    int idle = 0;
     while (!data.empty()) {
         const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
+        if (n < 0 && errno != EINTR) return false;
+        if (n <= 0) {
+            if (++idle >= kMaxTries) {
+                if (n == 0) errno = EIO;
+                return false;
+            }
+            continue;
         }
+        idle = 0;
         data.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;
@@ -89,7 +111,7 @@ bool writeAll(int fd, std::string_view data) {
 
 // A small system file (/proc, /sys) whose size says nothing: read up to a limit.
 std::optional<std::string> readSystemFile(const std::string& path) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    Fd fd(retried([&] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); }));
     if (!fd) return std::nullopt;
     std::string text;
     char chunk[4096];
@@ -229,7 +251,7 @@ bool takeOver(int fd, const struct stat& old) {
     if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
         // Only root may hand a file to someone else; our own ownership will do.
     }
-    return ::fchmod(fd, old.st_mode & 07777) == 0;
+    return retried([&] { return ::fchmod(fd, old.st_mode & 07777); }) == 0;
 }
 
 // The content in a file without a name in the folder (Linux's O_TMPFILE), or nothing
@@ -238,14 +260,14 @@ Fd writeUnnamed(const fs::path& folder, std::string_view content, const struct s
                 bool& failed) {
     failed = false;
 #ifdef O_TMPFILE
-    Fd fd(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    Fd fd(retried([&] { return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666); }));
     if (!fd) {
         // Not supported here: the caller writes a named temporary instead.
         failed = !(errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL);
         return Fd();
     }
-    const bool ok =
-        writeAll(fd.get(), content) && (!old || takeOver(fd.get(), *old)) && ::fsync(fd.get()) == 0;
+    const bool ok = writeAll(fd.get(), content) && (!old || takeOver(fd.get(), *old)) &&
+                    retried([&] { return ::fsync(fd.get()); }) == 0;
     if (!ok) {
         failed = true;
         return Fd();
@@ -261,18 +283,23 @@ Fd writeUnnamed(const fs::path& folder, std::string_view content, const struct s
 
 // Gives the unnamed file a temporary name in the folder.
 bool linkUnnamed(int fd, const fs::path& temp) {
-    if (::linkat(fd, "", AT_FDCWD, temp.c_str(), AT_EMPTY_PATH) == 0) return true;
+    if (retried([&] { return ::linkat(fd, "", AT_FDCWD, temp.c_str(), AT_EMPTY_PATH); }) == 0) {
+        return true;
+    }
     if (errno == EEXIST) return false;
     // AT_EMPTY_PATH needs a privilege; the /proc name of the descriptor does not.
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    return retried([&] {
+               return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW);
+           }) == 0;
 }
 
 // A regular file opened for reading, with what fstat said of it at open.
 Fd openRegular(const fs::path& path, struct stat& st) {
     // O_NONBLOCK: opening a FIFO must not wait for a writer; O_NOCTTY: a terminal named
     // here must not become ours.
-    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    Fd fd(retried(
+        [&] { return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); }));
     if (!fd) {
         // A socket cannot be opened at all; say what it is rather than ENXIO's words.
         if (errno == ENXIO) throwNotRegular(path);
@@ -288,12 +315,9 @@ Fd openRegular(const fs::path& path, struct stat& st) {
 std::size_t readUpTo(int fd, const fs::path& path, char* buffer, std::size_t size) {
     std::size_t used = 0;
     while (used < size) {
-        const ssize_t got = ::read(fd, buffer + used, size - used);
+        const ssize_t got = retried([&] { return ::read(fd, buffer + used, size - used); });
         if (got == 0) break;
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            throwOpenError(path, std::strerror(errno));
-        }
+        if (got < 0) throwOpenError(path, std::strerror(errno));
         used += static_cast<std::size_t>(got);
     }
     return used;
@@ -324,7 +348,9 @@ public:
     }
 
     void createIfMissing(const fs::path& path) override {
-        Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666));
+        Fd fd(retried([&] {
+            return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+        }));
         if (fd || errno == EEXIST) return;
         throw FileCreateError(pathText(path), std::strerror(errno));
     }
@@ -333,7 +359,7 @@ public:
         // Decide the file to replace: the path itself, or the regular file its link names.
         fs::path target = path;
         struct stat st {};
-        bool exists = ::stat(path.c_str(), &st) == 0;
+        bool exists = retried([&] { return ::stat(path.c_str(), &st); }) == 0;
         if (exists) {
             if (!S_ISREG(st.st_mode)) return false;
             struct stat link {};
@@ -373,7 +399,9 @@ public:
                 linked = linkUnnamed(unnamed.get(), temp);
                 if (!linked && errno != EEXIST) return false;
             } else {
-                named.reset(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+                named.reset(retried([&] {
+                    return ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+                }));
                 linked = static_cast<bool>(named);
                 if (!linked && errno != EEXIST) return false;
             }
@@ -383,10 +411,10 @@ public:
         bool ok = true;
         if (named) {
             ok = writeAll(named.get(), content) && (!old || takeOver(named.get(), *old)) &&
-                 ::fsync(named.get()) == 0;
+                 retried([&] { return ::fsync(named.get()); }) == 0;
             ok = named.close() && ok;
         }
-        if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
+        if (ok) ok = retried([&] { return ::rename(temp.c_str(), target.c_str()); }) == 0;
         if (!ok) {
             ::unlink(temp.c_str());
             return false;
@@ -415,8 +443,91 @@ public:
 
     FileStamp stamp(const fs::path& path) override {
         struct stat st {};
-        if (::stat(path.c_str(), &st) != 0) return FileStamp();
+        if (retried([&] { return ::stat(path.c_str(), &st); }) != 0) return FileStamp();
         return stampOf(st);
+    }
+
+    std::vector<fs::path> folderNames(const fs::path& folder) override {
+        std::vector<fs::path> names;
+        DIR* dir = ::opendir(folder.c_str());
+        if (!dir) return names;
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string_view name = entry->d_name;
+            if (name != "." && name != "..") names.emplace_back(std::string(name));
+        }
+        ::closedir(dir);
+        return names;
+    }
+
+    bool createFolderWith(const fs::path& folder, const std::vector<NamedBytes>& files) override {
+        struct stat st {};
+        if (::lstat(folder.c_str(), &st) == 0) return false;
+        const auto fail = [&](const fs::path& what, int error) {
+            throw FileCreateError("Cannot create folder \"" + pathText(folder) + "\". " +
+                                  pathText(what) + ": " + std::strerror(error));
+        };
+        const fs::path parent = folder.parent_path();
+        // The parents one by one, as the user's data home may not exist yet.
+        fs::path made;
+        for (const fs::path& part : parent) {
+            made /= part;
+            if (retried([&] { return ::mkdir(made.c_str(), 0700); }) != 0 && errno != EEXIST) {
+                fail(made, errno);
+            }
+        }
+        std::string pattern =
+            (parent / ("." + folder.filename().string() + ".tmp-XXXXXX")).string();
+        if (!::mkdtemp(pattern.data())) fail(parent, errno);
+        const fs::path temp = pattern;
+        // From here on whatever fails takes the temporary folder with it.
+        std::vector<fs::path> written;
+        const auto discard = [&](const fs::path& what, int error) {
+            for (const fs::path& file : written) ::unlink(file.c_str());
+            ::rmdir(temp.c_str());
+            fail(what, error);
+        };
+        for (const auto& [name, bytes] : files) {
+            const fs::path path = temp / name;
+            Fd fd(retried([&] {
+                return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC,
+                              0644);
+            }));
+            if (!fd) discard(path, errno);
+            written.push_back(path);
+            if (!writeAll(fd.get(), bytes) || retried([&] { return ::fsync(fd.get()); }) != 0 ||
+                !fd.close()) {
+                discard(folder / name, errno);
+            }
+        }
+        {
+            Fd dir(::open(temp.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            if (dir) retried([&] { return ::fsync(dir.get()); });
+        }
+        // Only into a place that is still free: another start may have made the folder.
+        int renamed = retried([&] {
+            return ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, folder.c_str(), RENAME_NOREPLACE);
+        });
+        if (renamed != 0 && (errno == EINVAL || errno == ENOSYS)) {
+            // A file system without that flag: a plain rename, which still refuses a
+            // folder with files in it.
+            if (::lstat(folder.c_str(), &st) == 0) {
+                errno = EEXIST;
+            } else {
+                renamed = retried([&] { return ::rename(temp.c_str(), folder.c_str()); });
+            }
+        }
+        if (renamed != 0) {
+            const int error = errno;
+            if (error == EEXIST || error == ENOTEMPTY || ::lstat(folder.c_str(), &st) == 0) {
+                for (const fs::path& file : written) ::unlink(file.c_str());
+                ::rmdir(temp.c_str());
+                return false;
+            }
+            discard(folder, error);
+        }
+        Fd up(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (up) retried([&] { return ::fsync(up.get()); });
+        return true;
     }
 
     std::optional<std::uint64_t> availableMemory() override {

@@ -344,6 +344,75 @@ public:
         return stampOf(h.get(), info);
     }
 
+    std::vector<fs::path> folderNames(const fs::path& folder) override {
+        std::vector<fs::path> names;
+        WIN32_FIND_DATAW found;
+        const fs::path pattern = folder / L"*";
+        const HANDLE search = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
+                                                 FindExSearchNameMatch, nullptr, 0);
+        if (search == INVALID_HANDLE_VALUE) return names;
+        do {
+            const std::wstring_view name = found.cFileName;
+            if (name != L"." && name != L"..") names.emplace_back(std::wstring(name));
+        } while (::FindNextFileW(search, &found));
+        ::FindClose(search);
+        return names;
+    }
+
+    bool createFolderWith(const fs::path& folder, const std::vector<NamedBytes>& files) override {
+        if (::GetFileAttributesW(folder.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+        const auto fail = [&](const fs::path& what, DWORD error) {
+            throw FileCreateError("Cannot create folder \"" + pathText(folder) + "\". " +
+                                  pathText(what) + ": " + systemMessage(error));
+        };
+        const fs::path parent = folder.parent_path();
+        fs::path made;
+        for (const fs::path& part : parent) {
+            made /= part;
+            if (!made.has_relative_path()) continue;  // the drive
+            if (!::CreateDirectoryW(made.c_str(), nullptr) &&
+                ::GetLastError() != ERROR_ALREADY_EXISTS) {
+                fail(made, ::GetLastError());
+            }
+        }
+        fs::path temp;
+        bool created = false;
+        for (int attempt = 0; attempt < 100 && !created; ++attempt) {
+            temp = parent / (L"." + folder.filename().wstring() + L".tmp-" + randomSuffix());
+            created = ::CreateDirectoryW(temp.c_str(), nullptr);
+            if (!created && ::GetLastError() != ERROR_ALREADY_EXISTS)
+                fail(parent, ::GetLastError());
+        }
+        if (!created) fail(parent, ERROR_ALREADY_EXISTS);
+        std::vector<fs::path> written;
+        const auto discard = [&](const fs::path& what, DWORD error) {
+            for (const fs::path& file : written) ::DeleteFileW(file.c_str());
+            ::RemoveDirectoryW(temp.c_str());
+            fail(what, error);
+        };
+        for (const auto& [name, bytes] : files) {
+            const fs::path path = temp / name;
+            Handle h(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+            if (!h) discard(path, ::GetLastError());
+            written.push_back(path);
+            if (!writeAll(h.get(), bytes) || !::FlushFileBuffers(h.get()) || !h.close()) {
+                discard(folder / name, ::GetLastError());
+            }
+        }
+        // Without MOVEFILE_REPLACE_EXISTING the move refuses a folder that is there now.
+        if (!::MoveFileExW(temp.c_str(), folder.c_str(), MOVEFILE_WRITE_THROUGH)) {
+            const DWORD error = ::GetLastError();
+            if (::GetFileAttributesW(folder.c_str()) != INVALID_FILE_ATTRIBUTES) {
+                for (const fs::path& file : written) ::DeleteFileW(file.c_str());
+                ::RemoveDirectoryW(temp.c_str());
+                return false;
+            }
+            discard(folder, error);
+        }
+        return true;
+    }
+
     std::optional<std::uint64_t> availableMemory() override {
         MEMORYSTATUSEX status{};
         status.dwLength = sizeof status;

@@ -199,19 +199,43 @@ std::optional<std::string> IniFile::readString(std::string_view section,
     return readStrings(section, {key}).front();
 }
 
-std::vector<std::optional<std::string>> IniFile::readStrings(
-    std::string_view section, const std::vector<std::string_view>& keys) const {
-    // A file that cannot be read, or is no regular file at all (a folder, a FIFO, a link
-    // to a device), reads like a missing one: every value takes its default.
-    std::string content;
-    try {
-        content = decodeIni(env_.readFile(path_).bytes).text;
-    } catch (const FileOpenError&) {
-    } catch (const std::bad_alloc&) {
+std::optional<IniText> IniFile::content(const FileStamp& stamp, std::string& problem,
+                                        FileStamp* readStamp) const {
+    // A folder, a FIFO, a link to a device or to nothing: no settings file, the defaults.
+    if (!stamp.exists || !stamp.regular) return IniText();
+    const std::optional<std::uint64_t> free = env_.availableMemory();
+    if (free && stamp.size > *free / kMemoryPerByte) {
+        problem = "The file \"" + pathText(path_) + "\" is " + std::to_string(stamp.size) +
+                  " bytes large; reading it needs more memory than the " +
+                  std::to_string(*free / (1024 * 1024)) + " MB free.";
+        return std::nullopt;
     }
+    try {
+        FileBytes file = env_.readFile(path_);
+        if (readStamp) *readStamp = file.stamp;
+        return decodeIni(std::move(file.bytes));
+    } catch (const FileOpenError& error) {
+        // Gone or replaced by something else between the stamp and the read: missing.
+        const FileStamp now = env_.stamp(path_);
+        if (!now.exists || !now.regular) return IniText();
+        problem = error.what();
+    } catch (const std::bad_alloc&) {
+        problem = "The file \"" + pathText(path_) + "\" is larger than the memory free can hold.";
+    }
+    return std::nullopt;
+}
+
+std::vector<std::optional<std::string>> IniFile::readStrings(
+    std::string_view section, const std::vector<std::string_view>& keys,
+    std::string* problem) const {
+    std::string why;
+    const std::optional<IniText> text = content(env_.stamp(path_), why);
+    if (problem) *problem = why;
     std::vector<std::optional<std::string>> values;
     values.reserve(keys.size());
-    for (const std::string_view key : keys) values.push_back(findValue(content, section, key));
+    for (const std::string_view key : keys) {
+        values.push_back(text ? findValue(text->text, section, key) : std::nullopt);
+    }
     return values;
 }
 
@@ -233,19 +257,14 @@ FileStamp IniFile::writeStrings(std::string_view section, const std::vector<Entr
     auto fail = [this]() { throw IniWriteError(pathText(path_)); };
 
     // What the Env may replace: a regular file, a link to one, or a plain name yet to be
-    // made. Anything else is never opened for writing.
-    IniText content;
+    // made. Anything else is never opened for writing, and neither is a file whose lines
+    // could not all be kept because it cannot be read whole.
     FileStamp stamp = env_.stamp(path_);
-    if (stamp.exists) {
-        if (!stamp.regular || !env_.isWritable(path_)) fail();
-        try {
-            FileBytes file = env_.readFile(path_);
-            stamp = file.stamp;
-            content = decodeIni(std::move(file.bytes));
-        } catch (const FileOpenError&) {
-            fail();
-        }
-    }
+    if (stamp.exists && (!stamp.regular || !env_.isWritable(path_))) fail();
+    std::string problem;
+    std::optional<IniText> read = content(stamp, problem, &stamp);
+    if (!read) fail();
+    IniText& content = *read;
 
     bool changed = false;
     for (const auto& [key, value] : entries) {
@@ -257,7 +276,11 @@ FileStamp IniFile::writeStrings(std::string_view section, const std::vector<Entr
         changed = true;
     }
     if (!changed) return stamp;
-    if (!env_.replaceFile(path_, encodeIni(content))) fail();
+    try {
+        if (!env_.replaceFile(path_, encodeIni(content))) fail();
+    } catch (const std::bad_alloc&) {
+        fail();
+    }
     return env_.stamp(path_);
 }
 

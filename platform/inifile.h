@@ -8,9 +8,11 @@
 // replaces the value on its line, or appends the key at the end of its section, or the
 // section at the end of the file, and keeps every other line byte for byte. New lines
 // end in CR LF. The Env replaces the file as a whole, so it is either wholly old or
-// wholly new. A file that cannot be read, or is no regular file, reads like a missing one.
+// wholly new. A file that is no regular file reads like a missing one, and so does one
+// that cannot be read, unless the caller asks why (readStrings' `problem`).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "env.h"
+#include "iniencoding.h"
 
 namespace ravelo {
 
@@ -35,13 +38,22 @@ public:
     // missing or does not convert.
     int readInteger(std::string_view section, std::string_view key, int defaultValue) const;
 
-    // The values of several keys of one section from one read of the file.
-    std::vector<std::optional<std::string>> readStrings(
-        std::string_view section, const std::vector<std::string_view>& keys) const;
+    // The values of several keys of one section from one read of the file. A regular
+    // file that cannot be read whole (an I/O error, no permission, more than the memory
+    // free can hold, see kMemoryPerByte) gives nothing for every key, and `problem`, when
+    // given, says why; otherwise it is left empty.
+    std::vector<std::optional<std::string>> readStrings(std::string_view section,
+                                                        const std::vector<std::string_view>& keys,
+                                                        std::string* problem = nullptr) const;
+
+    // What a read and a write of the file are counted at, in bytes of memory a byte of
+    // the file, before any is taken: the bytes, their decoded text (up to 1.5 times as
+    // long, from UTF-16), the edited text and the encoded new file.
+    static constexpr std::uint64_t kMemoryPerByte = 4;
 
     // Throws IniWriteError "Unable to write to <path>" when the file cannot be written
     // (missing folder, read-only file, the path is a directory, a FIFO, a device or a
-    // dangling link).
+    // dangling link) or the file there cannot be read whole first.
     void writeString(std::string_view section, std::string_view key, std::string_view value);
     void writeInteger(std::string_view section, std::string_view key, int value);
 
@@ -62,6 +74,12 @@ public:
                                  std::string_view key, std::string_view value);
 
 private:
+    // The file's text; nothing, with the reason in `problem`, when a regular file is
+    // there but cannot be read whole. A missing file, or one that is no regular file,
+    // is empty text.
+    std::optional<IniText> content(const FileStamp& stamp, std::string& problem,
+                                   FileStamp* readStamp = nullptr) const;
+
     Env& env_;
     std::filesystem::path path_;
 };

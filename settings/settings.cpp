@@ -2,7 +2,10 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "errors.h"
 #include "intconv.h"
 
 namespace ravelo {
@@ -28,8 +31,11 @@ Settings::Settings(Env& env, const std::filesystem::path& iniPath) : env_(env), 
     env_.removeStaleTemporaries(iniPath);
 }
 
-CycleInput Settings::parameters() const {
-    const auto values = ini_.readStrings(kSection, {kX, kMode1, kMode2, kR1});
+CycleInput Settings::parameters() {
+    std::vector<std::optional<std::string>> values(4);
+    readProblem_.clear();
+    if (!refused()) values = ini_.readStrings(kSection, {kX, kMode1, kMode2, kR1}, &readProblem_);
+    held_ = !readProblem_.empty();
     const auto integer = [&](std::size_t i, int defaultValue) {
         return values[i] ? tryStrToInt(*values[i]).value_or(defaultValue) : defaultValue;
     };
@@ -44,11 +50,58 @@ CycleInput Settings::parameters() const {
 void Settings::storeParameters(const CycleInput& accepted) {
     if (stored_ && stored_->parameters == accepted && env_.stamp(path()) == stored_->stamp) return;
     stored_.reset();
+    if (held_) {
+        // Still unreadable: what it holds is unknown, so it is not written over.
+        std::string problem;
+        ini_.readStrings(kSection, {kX}, &problem);
+        if (!problem.empty()) return;
+        held_ = false;
+    }
+    if (refused()) throw IniWriteError("Unable to write to " + pathText(path()));
     const std::string r1 = accepted.order == Order::Sequential ? "1" : "0";
     const FileStamp after = ini_.writeStrings(
         kSection,
         {{kX, accepted.xText}, {kMode1, accepted.aText}, {kMode2, accepted.bText}, {kR1, r1}});
     if (settled(after)) stored_ = Stored{after, accepted};
+}
+
+namespace {
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool endsWithIgnoringCase(const std::string& name, std::string_view end) {
+    if (name.size() < end.size()) return false;
+    for (std::size_t i = 0; i < end.size(); ++i) {
+        if (lowerAscii(name[name.size() - end.size() + i]) != end[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Settings::refused() {
+    const FileStamp target = env_.stamp(path());
+    if (!target.exists || !target.regular) return false;
+    const auto sameFile = [&](const std::filesystem::path& other) {
+        const FileStamp s = env_.stamp(other);
+        return s.exists && s.device == target.device && s.inode == target.inode;
+    };
+    const std::filesystem::path folder = path().parent_path();
+    const std::string tempPrefix = path().filename().u8string() + ".tmp-";
+    for (const std::filesystem::path& name : env_.folderNames(folder)) {
+        const std::string text = name.u8string();
+        if (name == path().filename()) continue;
+        const bool ours = endsWithIgnoringCase(text, ".dat") || text.rfind(tempPrefix, 0) == 0;
+        if (ours && sameFile(folder / name)) return true;
+    }
+    // A portable copy's program lives beside its data folder, in a folder of the user's.
+    const std::optional<std::filesystem::path> program = env_.executableFolder();
+    if (program && folder == *program / "data") {
+        for (const std::filesystem::path& name : env_.folderNames(*program)) {
+            if (name != "data" && sameFile(*program / name)) return true;
+        }
+    }
+    return false;
 }
 
 bool Settings::settled(const FileStamp& stamp) const {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "env.h"
 #include "inifile.h"
@@ -30,11 +31,28 @@ public:
 
     // What the main window shows at start: X, Mode_1 and Mode_2 as decimal texts
     // (defaults 10, 5, 2) and the order (R1 = 1, the default, is sequential). A file that
-    // is missing or cannot be read gives the defaults.
-    CycleInput parameters() const;
+    // is missing or no regular file gives the defaults, and so does one that is refused
+    // (see refused()). A regular file that cannot be read whole (an I/O error, no
+    // permission, too large for the memory free) gives the defaults too, but is no
+    // missing file: readProblem() says why, and stores leave the file as it is until it
+    // has been read whole again or confirmedByUser() is called.
+    CycleInput parameters();
 
-    // Throws IniWriteError; a key already holding its value is not written again.
+    // Why the last read of the file failed; empty when it did not.
+    const std::string& readProblem() const { return readProblem_; }
+    // The user confirmed the parameters on show: the next store may write them.
+    void confirmedByUser() { held_ = false; }
+
+    // Throws IniWriteError "Unable to write to <path>" when the file cannot be written or
+    // is refused; a key already holding its value is not written again. While a failed
+    // read holds the file, stores write nothing.
     void storeParameters(const CycleInput& accepted) override;
+
+    // Whether set.ini is, through a link of either kind, one of the program's own files:
+    // a draw file (*.dat) or a temporary of the data folder, or for a copy whose data
+    // folder is beside the program, a file of the program's folder. Such a file is never
+    // written as set.ini and never read as one.
+    bool refused();
 
     const std::filesystem::path& path() const { return ini_.path(); }
 
@@ -51,6 +69,8 @@ private:
 
     Env& env_;
     IniFile ini_;
+    std::string readProblem_;
+    bool held_ = false;
     std::optional<Stored> stored_;  // what the file held after the last store, if trusted
 };
 

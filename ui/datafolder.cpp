@@ -1,33 +1,70 @@
 #include "datafolder.h"
 
 #include <QStandardPaths>
-#include <system_error>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "env.h"
+#include "errors.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Only a folder made here gets the sample: one the user emptied stays empty.
-void makeUserFolder(const fs::path& folder, const fs::path& sample) {
-    std::error_code ec;
-    if (fs::exists(folder, ec) || !fs::create_directories(folder, ec)) return;
-    for (fs::directory_iterator file(sample, ec), end; !ec && file != end; file.increment(ec)) {
-        if (!file->is_regular_file(ec)) continue;
-        fs::copy_file(file->path(), folder / file->path().filename(),
-                      fs::copy_options::skip_existing, ec);
+// The program's name, the folder's name under the data home.
+constexpr const char* kFolderName = "Ravelo";
+
+// The sample's regular files, as the folder that is to get them will hold them.
+std::vector<ravelo::Env::NamedBytes> sampleFiles(ravelo::Env& env, const fs::path& sample) {
+    std::vector<ravelo::Env::NamedBytes> files;
+    for (const fs::path& name : env.folderNames(sample)) {
+        if (!env.stamp(sample / name).regular) continue;
+        files.emplace_back(name, env.readFile(sample / name).bytes);
     }
+    return files;
+}
+
+std::optional<fs::path> userFolder() {
+#ifdef _WIN32
+    // Wide throughout, so any name is kept.
+    const fs::path folder =
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdU16String();
+    if (folder.empty()) return std::nullopt;
+    return folder;
+#else
+    const std::optional<fs::path> home =
+        userDataHome(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    if (!home) return std::nullopt;
+    return *home / kFolderName;
+#endif
 }
 
 }  // namespace
 
-fs::path dataFolder(const fs::path& executableFolder) {
+std::optional<fs::path> userDataHome(const char* xdgDataHome, const char* home) {
+    const auto absolute = [](const char* value) {
+        return value && fs::path(value).is_absolute() ? std::optional<fs::path>(value)
+                                                      : std::nullopt;
+    };
+    if (const std::optional<fs::path> data = absolute(xdgDataHome)) return data;
+    if (const std::optional<fs::path> base = absolute(home)) return *base / ".local" / "share";
+    return std::nullopt;
+}
+
+fs::path dataFolder(ravelo::Env& env, const fs::path& executableFolder) {
     fs::path beside = executableFolder / "data";
     std::error_code ec;
     if (fs::is_directory(beside, ec)) return beside;
-    const fs::path user =
-        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdU16String();
-    // Without a home there is no user folder; the missing folder beside is then reported.
-    if (user.empty()) return beside;
-    makeUserFolder(user, executableFolder / RAVELO_SAMPLE_FROM_BIN);
-    return user;
+    const std::optional<fs::path> user = userFolder();
+    if (!user) {
+        throw ravelo::Error(
+            "There is no data folder beside the program, and the user's data folder is unknown: "
+            "neither XDG_DATA_HOME nor HOME names an absolute folder. Ravelo stops without "
+            "reading or writing any file.");
+    }
+    // Only a folder made here gets the sample: one the user emptied stays empty.
+    if (env.stamp(*user).exists) return *user;
+    env.createFolderWith(*user, sampleFiles(env, executableFolder / RAVELO_SAMPLE_FROM_BIN));
+    return *user;
 }

@@ -29,6 +29,7 @@
 #include "editor.h"
 #include "groupcharts.h"
 #include "hlp.h"
+#include "qtpath.h"
 #include "rapidfirebutton.h"
 #include "settings.h"
 #include "tallygrid.h"
@@ -280,8 +281,6 @@ void Tmain_::createControls() {
     connect(Timer1, &QTimer::timeout, this, &Tmain_::Timer1Timer);
 }
 
-QString Tmain_::dataFolderText() const { return QDir(dataFolder_).absolutePath(); }
-
 void Tmain_::FormCreate() {
     ravelo::setUpFixedColumns(tally_);
     settings_ = std::make_unique<ravelo::Settings>(env_, ravelo::settingsFile(dataFolder_));
@@ -292,6 +291,11 @@ void Tmain_::FormCreate() {
     const bool sequential = fields.order == ravelo::Order::Sequential;
     RButton1->setChecked(sequential);
     RButton2->setChecked(!sequential);
+    if (!settings_->readProblem().empty()) {
+        showErrorReport(this, QString::fromStdString(settings_->readProblem()) +
+                                  QStringLiteral("\n\nThe fields show the defaults. set.ini is "
+                                                 "left as it is until you press \"确定\"."));
+    }
 }
 
 void Tmain_::FormDestroy() {
@@ -325,10 +329,13 @@ void Tmain_::FormResize() {
         resize(before.expandedTo(QSize(kMinClientWidth, kMinClientHeight)));
         if (size() != before) return;  // the corrected size comes back through here
     }
+    const QScopedValueRollback<bool> automatic(automatic_, true);
     Button1->click();
 }
 
 void Tmain_::Button1Click() {
+    // A press of the user's own confirms the fields, whatever set.ini could be read.
+    if (!automatic_ && settings_) settings_->confirmedByUser();
     if (cycleRunning_) {
         cycleAgain_ = true;
         againLoudly_ = againLoudly_ || !warnings_.muted;
@@ -379,6 +386,7 @@ void Tmain_::drawFileChanged() {
         // A rejected layout was warned of when its texts were confirmed, and a new file
         // does not change that verdict: no box pops up over the editor on each save.
         const QScopedValueRollback<bool> quiet(warnings_.muted, true);
+        const QScopedValueRollback<bool> automatic(automatic_, true);
         Button1Click();
     }
     if (!newest) rows->setValue(row);
@@ -434,9 +442,19 @@ bool Tmain_::LabeledEdit1KeyPress(const QLineEdit& sender, const QKeyEvent& key)
 
 void Tmain_::btn_openClick() {
     reportErrors(this, [this] {
+        // The dialog knows folders by their text only: one whose name Qt cannot give back
+        // as the same bytes would open on another folder.
+        const std::optional<QString> folder = qtPath(dataFolder_);
+        if (!folder) {
+            throw ravelo::Error(QStringLiteral("无法打开文件对话框：数据文件夹的名称含有系统编码"
+                                               "无法表示的字节，对话框会显示另一个文件夹。\n%1")
+                                    .arg(shownPath(dataFolder_))
+                                    .toStdString());
+        }
         // A new dialog each time: a kept one would start with the last name typed, to which
         // the next typing appends, and keep its name completer's list.
-        QFileDialog OpenDialog1(this, tr("打开..."), dataFolderText(), tr("数据文件(*.dat)"));
+        QFileDialog OpenDialog1(this, tr("打开..."), QDir(*folder).absolutePath(),
+                                tr("数据文件(*.dat)"));
         OpenDialog1.setObjectName(QStringLiteral("OpenDialog1"));
         OpenDialog1.setOption(QFileDialog::DontUseNativeDialog);
         OpenDialog1.setFileMode(QFileDialog::ExistingFile);
@@ -444,6 +462,14 @@ void Tmain_::btn_openClick() {
         const bool accepted = OpenDialog1.exec() == QDialog::Accepted;
         const QStringList files = OpenDialog1.selectedFiles();
         if (!accepted || files.isEmpty()) return;
+        // A file the dialog shows in a folder of such a name is not the file on disk.
+        const std::optional<std::filesystem::path> chosen = fromQtPath(files.first());
+        if (!chosen || !env_.stamp(*chosen).exists) {
+            throw ravelo::Error(QStringLiteral("无法启动文本编辑器：文件的路径含有系统编码无法"
+                                               "表示的字节，编辑器会打开另一个文件。\n%1")
+                                    .arg(files.first())
+                                    .toStdString());
+        }
         startTextEditor(files.first(), [window = QPointer<Tmain_>(this)](const QString& message) {
             if (window) showErrorReport(window, message);
         });

@@ -81,9 +81,6 @@ private:
     void selectDrawRow(int row);
     // True when the key is dropped.
     bool LabeledEdit1KeyPress(const QLineEdit& sender, const QKeyEvent& key) const;
-    // The data folder for the open dialog and for showing; Qt's text form of a name may
-    // lose bytes that the path keeps.
-    QString dataFolderText() const;
 
     ravelo::Env& env_;
     const std::filesystem::path dataFolder_;
@@ -94,6 +91,7 @@ private:
     bool cycleAgain_ = false;
     bool againLoudly_ = false;  // the run again was asked for by one that warns
     bool cycledOnce_ = false;
+    bool automatic_ = false;  // the cycle runs from code (a resize, a save), not the user
     // What the rows were loaded from, so that a cycle that would load the same rows keeps
     // them, and what the last cycle did, which the watch and the charts follow.
     ravelo::LoadMemo memo_;

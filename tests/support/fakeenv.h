@@ -23,7 +23,12 @@ public:
     std::function<void(const std::filesystem::path&)> beforeCreate;
     // Runs before each replaceFile, and may throw in its place, as a write cut short.
     std::function<void(const std::filesystem::path&)> beforeReplace;
+    // Runs before each readFile, and may throw in its place (a read that fails midway).
+    std::function<void(const std::filesystem::path&)> beforeRead;
     bool failReplace = false;  // replaceFile refuses
+    // Runs before each createFolderWith, and may throw in its place.
+    std::function<void(const std::filesystem::path&)> beforeCreateFolder;
+    std::optional<std::filesystem::path> programFolder;  // what executableFolder reports
     // Every stamp reported is this much older than the file's own times, as though the
     // file had been written that long ago.
     std::int64_t ageNs = 0;
@@ -33,6 +38,7 @@ public:
 
     FileBytes readFile(const std::filesystem::path& path) override {
         ++reads;
+        if (beforeRead) beforeRead(path);
         FileBytes file = real_.readFile(path);
         file.stamp = aged(file.stamp);
         return file;
@@ -52,12 +58,20 @@ public:
     }
     bool isWritable(const std::filesystem::path& path) override { return real_.isWritable(path); }
     FileStamp stamp(const std::filesystem::path& path) override { return aged(real_.stamp(path)); }
+    std::vector<std::filesystem::path> folderNames(const std::filesystem::path& folder) override {
+        return real_.folderNames(folder);
+    }
+    bool createFolderWith(const std::filesystem::path& folder,
+                          const std::vector<NamedBytes>& files) override {
+        if (beforeCreateFolder) beforeCreateFolder(folder);
+        return real_.createFolderWith(folder, files);
+    }
     std::optional<std::uint64_t> availableMemory() override {
         return fakeMemory_ ? freeBytes_ : real_.availableMemory();
     }
     unsigned usableProcessors() override { return processors.value_or(real_.usableProcessors()); }
     std::optional<std::filesystem::path> executableFolder() override {
-        return real_.executableFolder();
+        return programFolder ? programFolder : real_.executableFolder();
     }
 
 private:

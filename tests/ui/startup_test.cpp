@@ -106,7 +106,7 @@ void TestStartup::dataFolder_choosesAndPrepares() {
     if (userExists) writeFiles(tree.userFolder(), user);
     if (!sample.empty()) writeFiles(tree.sample(), sample);
 
-    const fs::path chosen = dataFolder(tree.bin());
+    const fs::path chosen = dataFolder(ravelo::systemEnv(), tree.bin());
     QCOMPARE(
         QString::fromStdString(chosen.string()),
         QString::fromStdString((usesBeside ? tree.bin() / "data" : tree.userFolder()).string()));
@@ -120,7 +120,7 @@ void TestStartup::firstStart_showsTheSampleTable() {
     const Installed tree;
     writeFiles(tree.sample(), {{"36.dat", sourceFile("36.dat").toStdString()},
                                {"set.ini", sourceFile("set.ini").toStdString()}});
-    const fs::path folder = dataFolder(tree.bin());
+    const fs::path folder = dataFolder(ravelo::systemEnv(), tree.bin());
 
     uitest::BoxWatcher watcher;
     Tmain_ window(ravelo::systemEnv(), folder);
