@@ -50,13 +50,9 @@ CycleInput Settings::parameters() {
 void Settings::storeParameters(const CycleInput& accepted) {
     if (stored_ && stored_->parameters == accepted && env_.stamp(path()) == stored_->stamp) return;
     stored_.reset();
-    if (held_) {
-        // Still unreadable: what it holds is unknown, so it is not written over.
-        std::string problem;
-        ini_.readStrings(kSection, {kX}, &problem);
-        if (!problem.empty()) return;
-        held_ = false;
-    }
+    // The fields hold the defaults in place of what the file could not give: writing
+    // them would cost the grouping it holds.
+    if (held_) return;
     if (refused()) throw IniWriteError("Unable to write to " + pathText(path()));
     const std::string r1 = accepted.order == Order::Sequential ? "1" : "0";
     const FileStamp after = ini_.writeStrings(

@@ -34,8 +34,8 @@ public:
     // is missing or no regular file gives the defaults, and so does one that is refused
     // (see refused()). A regular file that cannot be read whole (an I/O error, no
     // permission, too large for the memory free) gives the defaults too, but is no
-    // missing file: readProblem() says why, and stores leave the file as it is until it
-    // has been read whole again or confirmedByUser() is called.
+    // missing file: readProblem() says why, and stores leave the file as it is until the
+    // next read of it succeeds or confirmedByUser() is called.
     CycleInput parameters();
 
     // Why the last read of the file failed; empty when it did not.

@@ -94,6 +94,9 @@ struct BadInputCase {
     bool ordinaryUser = false;  // runs as an ordinary user: root writes into read-only folders
     std::optional<std::string> iniAfter = std::nullopt;  // set.ini's bytes afterwards
     std::optional<CycleInput> opensAs = std::nullopt;    // what set.ini gives at start
+    // Faults the Env makes up for the case (a read that fails, little memory).
+    std::function<void(testing::FakeEnv& env, const fs::path& data)> fault = {};
+    std::string readProblem = {};  // part of why set.ini could not be read; empty: it could
 };
 
 // A literal with its NULs: the whole array but its terminator.
@@ -158,6 +161,7 @@ protected:
 
     testing::TempDir root;  // the program's folder, holding the data folder
     const fs::path data = root / "data";
+    testing::FakeEnv env;  // the system's, but for the case's faults
     Ttally tally;
     testing::RecordingWarnings warnings;
 };
@@ -170,16 +174,17 @@ inline bool isOurTemporary(const std::string& name) {
 
 inline void BadInputTest::run(const BadInputCase& c) {
     c.prepare(data);
+    if (c.fault) c.fault(env, data);
     const auto before = listing(root.path());
     const fs::path ini = data / "set.ini";
     // A link set.ini to a regular file the user made is written through: that file may
-    // change, and nothing else outside the data folder.
+    // change, when the case stores, and nothing else.
     std::error_code ec;
     const std::string linkedIni =
-        fs::is_symlink(fs::symlink_status(ini, ec)) && fs::is_regular_file(ini, ec)
+        c.stores && fs::is_symlink(fs::symlink_status(ini, ec)) && fs::is_regular_file(ini, ec)
             ? fs::canonical(ini).lexically_relative(fs::canonical(root.path())).generic_u8string()
             : std::string();
-    Settings settings(systemEnv(), ini);
+    Settings settings(env, ini);
     const CycleInput input = c.typed ? *c.typed : settings.parameters();
     if (c.opensAs) {
         const CycleInput opened = settings.parameters();
@@ -188,9 +193,15 @@ inline void BadInputTest::run(const BadInputCase& c) {
         EXPECT_EQ(opened.bText, c.opensAs->bText);
         EXPECT_EQ(opened.order, c.opensAs->order);
     }
+    if (c.readProblem.empty()) {
+        EXPECT_EQ(settings.readProblem(), "");
+    } else {
+        EXPECT_NE(settings.readProblem().find(c.readProblem), std::string::npos)
+            << settings.readProblem();
+    }
 
     const Result result =
-        outcomeOf([&] { confirmCycle(systemEnv(), data, input, tally, warnings, settings); });
+        outcomeOf([&] { confirmCycle(env, data, input, tally, warnings, settings); });
     EXPECT_EQ(outcomeName(result.outcome), std::string(outcomeName(c.outcome))) << result.message;
     EXPECT_NE(result.message.find(c.message), std::string::npos) << result.message;
     EXPECT_EQ(warnings.shown.size(), c.warnings);

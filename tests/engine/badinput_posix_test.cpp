@@ -150,6 +150,61 @@ INSTANTIATE_TEST_SUITE_P(
                      {{0, 1, "2024001"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// set.ini is never a way into another of the program's files, whichever kind of link
+// leads there: it reads as the defaults and every store is refused, so the draw file
+// keeps its bytes (the listing checks it) and the table its draws.
+const std::string kDraws36 = "2024002 05\r\n2024001 31\r\n";
+
+auto settingsLinkedTo(const char* target, bool hard) {
+    return [target, hard](const fs::path& data) {
+        put(data / "36.dat", kDraws36);
+        put(data / "10.dat", "2024001 01\r\n");
+        put(data.parent_path() / "Ravelo", "#!program");
+        const fs::path to = data / target;
+        if (hard) {
+            fs::create_hard_link(to, data / "set.ini");
+        } else {
+            link(target, data / "set.ini");
+        }
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LinkedSettings, SpecialFileTest,
+    ::testing::Values(
+        BadInputCase{"settings_file_links_to_a_draw_file", settingsLinkedTo("36.dat", false),
+                     std::nullopt, Outcome::IniWriteError, "Unable to write to", false, 0, 2},
+        BadInputCase{"settings_file_is_a_hard_link_of_a_draw_file",
+                     settingsLinkedTo("36.dat", true), std::nullopt, Outcome::IniWriteError,
+                     "Unable to write to", false, 0, 2},
+        BadInputCase{"settings_file_links_to_a_draw_file_in_capitals",
+                     [](const fs::path& data) {
+                         put(data / "10.dat", "2024001 01\r\n");
+                         put(data / "OLD.DAT", kDraws36);
+                         link("OLD.DAT", data / "set.ini");
+                     },
+                     std::nullopt, Outcome::IniWriteError, "Unable to write to", false, 0, 2},
+        // A portable copy's program is beside its data folder.
+        BadInputCase{"settings_file_links_to_the_program",
+                     settingsLinkedTo("../Ravelo", false),
+                     kTenInterval,
+                     Outcome::IniWriteError,
+                     "Unable to write to",
+                     false,
+                     0,
+                     2,
+                     {},
+                     false,
+                     std::nullopt,
+                     [](testing::FakeEnv& env, const fs::path& data) {
+                         env.programFolder = data.parent_path();
+                     }},
+        // Typed parameters go nowhere either, and the stored grouping of the linked draw
+        // file is never read: the fields would show the defaults.
+        BadInputCase{"settings_file_links_to_a_draw_file_typed", settingsLinkedTo("36.dat", false),
+                     kTenInterval, Outcome::IniWriteError, "Unable to write to", false, 0, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__has_feature)
 #define RAVELO_ADDRESS_LIMIT_WORKS 1
 #elif defined(__has_feature)

@@ -257,6 +257,84 @@ INSTANTIATE_TEST_SUITE_P(
                                    kTenInterval, Outcome::Loaded, "", true, 0, 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A set.ini that is there but cannot be read is no missing file: the fields get the
+// defaults, the reason is told, and the start's cycle (fields as read) keeps the file as
+// it is instead of storing the defaults over the user's grouping.
+const std::string kStored36 = "; mine\r\n[Ravelo]\r\nX=36\r\nMode_1=6\r\nMode_2=6\r\nR1=0\r\n";
+
+auto failingSettingsRead(const char* reason) {
+    return [reason](testing::FakeEnv& env, const fs::path& data) {
+        env.beforeRead = [ini = data / "set.ini", reason](const fs::path& path) {
+            if (path == ini) {
+                throw FileOpenError("Cannot open file \"" + pathText(path) + "\". " + reason);
+            }
+        };
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UnreadableSettings, BadInputTest,
+    ::testing::Values(BadInputCase{"settings_read_fails_with_an_io_error_keeps_the_file",
+                                   settingsFile(kStored36),
+                                   std::nullopt,
+                                   Outcome::Loaded,
+                                   "",
+                                   false,
+                                   0,
+                                   4,
+                                   {{0, 1, "2024001"}},
+                                   false,
+                                   kStored36,
+                                   failingSettingsRead("Input/output error"),
+                                   "Input/output error"},
+                      BadInputCase{"settings_read_refused_permission_keeps_the_file",
+                                   settingsFile(kStored36),
+                                   std::nullopt,
+                                   Outcome::Loaded,
+                                   "",
+                                   false,
+                                   0,
+                                   4,
+                                   {},
+                                   false,
+                                   kStored36,
+                                   failingSettingsRead("Permission denied"),
+                                   "Permission denied"},
+                      // Read whole, set.ini is counted against the memory free as a draw file is:
+                      // 40 KB counted at four bytes a byte does not fit into 100 KB.
+                      BadInputCase{"settings_larger_than_free_memory_keeps_the_file",
+                                   settingsFile(kStored36 + std::string(40000, ';')),
+                                   std::nullopt,
+                                   Outcome::Loaded,
+                                   "",
+                                   false,
+                                   0,
+                                   4,
+                                   {},
+                                   false,
+                                   kStored36 + std::string(40000, ';'),
+                                   [](testing::FakeEnv& env, const fs::path&) {
+                                       env.reportFreeMemory(100000);
+                                   },
+                                   "bytes large; reading it needs more memory than"},
+                      // Typed parameters are stored as ever when the file reads.
+                      BadInputCase{"settings_that_fit_into_free_memory_are_read",
+                                   settingsFile(kStored36),
+                                   std::nullopt,
+                                   Outcome::Loaded,
+                                   "",
+                                   true,
+                                   0,
+                                   -1,
+                                   {},
+                                   false,
+                                   std::nullopt,
+                                   [](testing::FakeEnv& env, const fs::path& data) {
+                                       put(data / "36.dat", "2024001 01\r\n");
+                                       env.reportFreeMemory(10000000);
+                                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A draw file too large to tally must be refused before the table changes, whatever
 // memory the system reports; a small file and a made-up figure show the way there.
 struct MemoryCase {

@@ -1,8 +1,15 @@
 // What a first start gets: the data folder chosen beside the executable or in the
 // user's data location (made once, with the sample, never overwriting), the sample's
 // table from that folder, and the window icon from the program's drawing.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QLineEdit>
 #include <QRadioButton>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -10,6 +17,7 @@
 
 #include "appicon.h"
 #include "datafolder.h"
+#include "fakeenv.h"
 #include "uitest.h"
 
 namespace fs = std::filesystem;
@@ -51,7 +59,76 @@ struct Installed {
         fs::create_directories(bin());
         qputenv("XDG_DATA_HOME", QByteArray::fromStdString(dataHome().string()));
     }
+    // QTemporaryDir goes by text, so it cannot remove names that are not UTF-8.
+    ~Installed() {
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(root.path().toStdString(), ec))
+            fs::remove_all(entry.path(), ec);
+    }
 };
+
+// Every name below the folder with the bytes of its files, folders marked; nothing when
+// it is missing.
+Files tree(const fs::path& folder) {
+    Files files;
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = entry.path().lexically_relative(folder).string();
+        if (entry.is_directory()) {
+            files[name + "/"] = "";
+        } else {
+            std::ifstream in(entry.path(), std::ios::binary);
+            files[name] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+    }
+    return files;
+}
+
+constexpr const char* kUnset = "<unset>";
+
+// Runs the start-up's choice of the data folder in a forked child, with these variables
+// (kUnset: not set) and working folder, and whatever the child's `prepare` does first.
+// Returns the folder chosen, or "error: " and the message of the box.
+std::string startInChild(const QByteArray& xdg, const QByteArray& home, const fs::path& cwd,
+                         const fs::path& bin, const std::function<void()>& prepare = {}) {
+    int out[2];
+    if (::pipe(out) != 0) return "pipe failed";
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(out[0]);
+        const auto set = [](const char* name, const QByteArray& value) {
+            if (value == kUnset) {
+                ::unsetenv(name);
+            } else {
+                ::setenv(name, value.constData(), 1);
+            }
+        };
+        set("XDG_DATA_HOME", xdg);
+        set("HOME", home);
+        std::string result;
+        if (::chdir(cwd.c_str()) != 0) ::_exit(2);
+        if (prepare) prepare();
+        try {
+            result = dataFolder(ravelo::systemEnv(), bin).native();
+        } catch (const std::exception& error) {
+            result = std::string("error: ") + error.what();
+        }
+        const bool written =
+            ::write(out[1], result.data(), result.size()) == static_cast<ssize_t>(result.size());
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(out[1]);
+    std::string result;
+    char chunk[4096];
+    for (ssize_t n; (n = ::read(out[0], chunk, sizeof chunk)) > 0;) result.append(chunk, n);
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child failed";
+    return result;
+}
 
 }  // namespace
 
@@ -64,6 +141,11 @@ private slots:
     void dataFolder_choosesAndPrepares_data();
     void dataFolder_choosesAndPrepares();
     void firstStart_showsTheSampleTable();
+    void userFolder_comesFromTheEnvironmentAsBytes_data();
+    void userFolder_comesFromTheEnvironmentAsBytes();
+    void firstStart_onAFullDisk_leavesNothing();
+    void firstStart_withAnUnreadableSample_leavesNothing();
+    void twoFirstStartsAtOnce_endWithTheSample();
     void windowIcon_hasEveryRenderedSize();
 };
 
@@ -137,6 +219,163 @@ void TestStartup::firstStart_showsTheSampleTable() {
     // The cycle found the settings as stored and made no draw file of its own.
     QCOMPARE(QByteArray::fromStdString(readFiles(folder).at("set.ini")), sourceFile("set.ini"));
     QCOMPARE(readFiles(folder).size(), std::size_t{2});
+}
+
+void TestStartup::userFolder_comesFromTheEnvironmentAsBytes_data() {
+    QTest::addColumn<QByteArray>("xdg");     // below the test's root when not kUnset or relative
+    QTest::addColumn<QByteArray>("home");    // the same
+    QTest::addColumn<QByteArray>("chosen");  // below the root; empty: refused with a box
+
+    const QByteArray gbk = "\xca\xfd\xbe\xdd";  // "数据" in GBK, not UTF-8
+    QTest::newRow("no HOME and no XDG_DATA_HOME: refused")
+        << QByteArray(kUnset) << QByteArray(kUnset) << QByteArray();
+    QTest::newRow("empty HOME: refused") << QByteArray(kUnset) << QByteArray("") << QByteArray();
+    QTest::newRow("relative HOME: refused")
+        << QByteArray(kUnset) << QByteArray("home") << QByteArray();
+    QTest::newRow("relative XDG_DATA_HOME is ignored for HOME")
+        << QByteArray("share") << QByteArray("/home") << QByteArray("/home/.local/share/Ravelo");
+    QTest::newRow("relative XDG_DATA_HOME and no HOME: refused")
+        << QByteArray("share") << QByteArray(kUnset) << QByteArray();
+    QTest::newRow("absolute XDG_DATA_HOME comes first")
+        << QByteArray("/data") << QByteArray("/home") << QByteArray("/data/Ravelo");
+    QTest::newRow("XDG_DATA_HOME in GBK stays those bytes")
+        << QByteArray("/" + gbk) << QByteArray("/home") << QByteArray("/" + gbk + "/Ravelo");
+    QTest::newRow("HOME in GBK stays those bytes")
+        << QByteArray(kUnset) << QByteArray("/" + gbk)
+        << QByteArray("/" + gbk + "/.local/share/Ravelo");
+}
+
+void TestStartup::userFolder_comesFromTheEnvironmentAsBytes() {
+    QFETCH(QByteArray, xdg);
+    QFETCH(QByteArray, home);
+    QFETCH(QByteArray, chosen);
+
+    const Installed installed;
+    const fs::path root = installed.root.path().toStdString();
+    writeFiles(installed.sample(), {{"36.dat", "2024001 07\r\n"}, {"set.ini", "[Ravelo]\r\n"}});
+    const fs::path cwd = root / "cwd";
+    fs::create_directories(cwd);
+    const auto below = [&](const QByteArray& value) {
+        return value.startsWith('/') ? QByteArray::fromStdString(root.native()) + value : value;
+    };
+    const Files before = tree(root);
+    const bool rootHadOne = fs::exists("/.local/share/Ravelo");
+
+    const std::string result = startInChild(below(xdg), below(home), cwd, installed.bin());
+    if (chosen.isEmpty()) {
+        QVERIFY2(result.rfind("error: ", 0) == 0, result.c_str());
+        QVERIFY(result.find("neither XDG_DATA_HOME nor HOME") != std::string::npos);
+        QCOMPARE(tree(root), before);
+    } else {
+        QCOMPARE(QByteArray::fromStdString(result), below(chosen));
+        const fs::path folder = result;
+        QCOMPARE(readFiles(folder).size(), std::size_t{2});
+        // Nothing else appeared: no folder named in replacement characters, none in cwd.
+        Files after = tree(root);
+        for (fs::path made = folder; made != root; made = made.parent_path()) {
+            const std::string name = made.lexically_relative(root).string();
+            after.erase(name + "/");
+            after.erase(name + "/36.dat");
+            after.erase(name + "/set.ini");
+        }
+        QCOMPARE(after, before);
+    }
+    QCOMPARE(fs::exists("/.local/share/Ravelo"), rootHadOne);
+}
+
+void TestStartup::firstStart_onAFullDisk_leavesNothing() {
+    // The disk takes 12 288 bytes and no more; the sample's 36.dat is larger.
+    const Installed installed;
+    const fs::path root = installed.root.path().toStdString();
+    writeFiles(installed.sample(), {{"36.dat", sourceFile("36.dat").toStdString()},
+                                    {"set.ini", sourceFile("set.ini").toStdString()}});
+    QVERIFY(sourceFile("36.dat").size() > 12288);
+    const std::string result =
+        startInChild(QByteArray::fromStdString(installed.dataHome().native()), kUnset, root,
+                     installed.bin(), [] {
+                         std::signal(SIGXFSZ, SIG_IGN);
+                         const rlimit disk{12288, 12288};
+                         ::setrlimit(RLIMIT_FSIZE, &disk);
+                     });
+    QVERIFY2(result.rfind("error: Cannot create folder", 0) == 0, result.c_str());
+    QVERIFY2(result.find("36.dat") != std::string::npos, result.c_str());
+    // The data home was made for it, but holds nothing: no cut sample, no temporary.
+    QCOMPARE(tree(installed.dataHome()), Files{});
+}
+
+void TestStartup::firstStart_withAnUnreadableSample_leavesNothing() {
+    const Installed installed;
+    writeFiles(installed.sample(), {{"36.dat", "2024001 07\r\n"}, {"set.ini", "[Ravelo]\r\n"}});
+    ravelo::testing::FakeEnv env;
+    env.beforeRead = [](const fs::path& path) {
+        if (path.filename() == "set.ini") {
+            throw ravelo::FileOpenError("Cannot open file \"" + path.string() +
+                                        "\". Input/output error");
+        }
+    };
+    QVERIFY_THROWS_EXCEPTION(ravelo::FileOpenError, dataFolder(env, installed.bin()));
+    QVERIFY(!fs::exists(installed.userFolder()));
+}
+
+void TestStartup::twoFirstStartsAtOnce_endWithTheSample() {
+    const Files sample{{"36.dat", sourceFile("36.dat").toStdString()},
+                       {"set.ini", sourceFile("set.ini").toStdString()}};
+    // The two meet at the same moment often enough over a few rounds.
+    for (int round = 0; round < 10; ++round) {
+        const Installed installed;
+        writeFiles(installed.sample(), sample);
+        int go[2];
+        QVERIFY(::pipe(go) == 0);
+        const auto waitForGo = [&] {
+            char c;
+            ::close(go[1]);
+            if (::read(go[0], &c, 1) < 0) ::_exit(3);
+        };
+        std::string results[2];
+        pid_t starter[2];
+        int pipes[2][2];
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(::pipe(pipes[i]) == 0);
+            std::fflush(nullptr);
+            starter[i] = ::fork();
+            if (starter[i] == 0) {
+                ::close(pipes[i][0]);
+                waitForGo();
+                // What the window's first cycle would find the moment the choice is made.
+                std::string r;
+                try {
+                    const fs::path folder = dataFolder(ravelo::systemEnv(), installed.bin());
+                    r = folder.native();
+                    for (const auto& [name, bytes] : readFiles(folder))
+                        r += "\n" + name + " " + std::to_string(bytes.size());
+                } catch (const std::exception& e) {
+                    r = std::string("error: ") + e.what();
+                }
+                const bool ok = ::write(pipes[i][1], r.data(), r.size()) == ssize_t(r.size());
+                ::_exit(ok ? 0 : 1);
+            }
+            ::close(pipes[i][1]);
+        }
+        ::close(go[0]);
+        ::close(go[1]);  // both go now
+        for (int i = 0; i < 2; ++i) {
+            char chunk[4096];
+            for (ssize_t n; (n = ::read(pipes[i][0], chunk, sizeof chunk)) > 0;)
+                results[i].append(chunk, n);
+            ::close(pipes[i][0]);
+            int status = 0;
+            ::waitpid(starter[i], &status, 0);
+            QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            QCOMPARE(QString::fromStdString(results[i]),
+                     QString::fromStdString(installed.userFolder().string()) +
+                         QStringLiteral("\n36.dat %1\nset.ini %2")
+                             .arg(sample.at("36.dat").size())
+                             .arg(sample.at("set.ini").size()));
+        }
+        QCOMPARE(tree(installed.dataHome()), (Files{{"Ravelo/", ""},
+                                                    {"Ravelo/36.dat", sample.at("36.dat")},
+                                                    {"Ravelo/set.ini", sample.at("set.ini")}}));
+    }
 }
 
 void TestStartup::windowIcon_hasEveryRenderedSize() {
