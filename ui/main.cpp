@@ -292,9 +292,12 @@ void Tmain_::FormCreate() {
     RButton1->setChecked(sequential);
     RButton2->setChecked(!sequential);
     if (!settings_->readProblem().empty()) {
-        showErrorReport(this, QString::fromStdString(settings_->readProblem()) +
-                                  QStringLiteral("\n\nThe fields show the defaults. set.ini is "
-                                                 "left as it is until you press \"确定\"."));
+        // Once the loop runs, so that the box comes over the window.
+        const QString text = QString::fromStdString(settings_->readProblem()) +
+                             QStringLiteral(
+                                 "\n\nThe fields show the defaults. set.ini is left as "
+                                 "it is until you press \"确定\".");
+        QTimer::singleShot(0, this, [this, text] { showErrorReport(this, text); });
     }
 }
 

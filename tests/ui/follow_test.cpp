@@ -31,6 +31,10 @@ private slots:
     void rejectedLayout_isWarnedOnceWhenItsFileChangesUnderTheWarning();
     void scrollPosition_isKeptUnlessAtTheNewest_data();
     void scrollPosition_isKeptUnlessAtTheNewest();
+    void anotherFileSavedAgainAndAgain_doesNotHoldTheReloadBack();
+    void dataFolderNamedInGbk_isFollowedByItsStamp();
+    void refusedWatch_fallsBackToTheStamp_data();
+    void refusedWatch_fallsBackToTheStamp();
 };
 
 namespace {
@@ -288,6 +292,85 @@ void TestFollow::scrollPosition_isKeptUnlessAtTheNewest() {
         QCOMPARE(bar->value(), before);
         QVERIFY(grid->cellRect(1, 301).isEmpty());
     }
+}
+
+// The wait for a burst to end was one for the whole folder: another file saved every
+// 100 ms kept the table from following its own for as long as that went on.
+void TestFollow::anotherFileSavedAgainAndAgain_doesNotHoldTheReloadBack() {
+    MainFixture f;
+    f.data.write("set.ini", kSettings10);
+    f.data.write("10.dat", kDraws10);
+    Tmain_& window = f.start();
+    QTRY_COMPARE(rowCount(window), 6);
+    int saves = 0;
+    QTimer other;
+    connect(&other, &QTimer::timeout, [&] { f.data.write("36.dat", draws(++saves)); });
+    other.start(100);
+    f.data.write("10.dat", QByteArray("2024004 10\r\n") + kDraws10);
+    QTRY_COMPARE(rowCount(window), 7);
+    QVERIFY(other.isActive());
+    QVERIFY(f.watcher.boxes.empty());
+}
+
+// Qt knows paths by text: a folder named in GBK cannot be given to its watcher, so the
+// file's stamp is followed on a timer, by the path's own bytes.
+void TestFollow::dataFolderNamedInGbk_isFollowedByItsStamp() {
+    DataFolder root;
+    const std::filesystem::path data = root.fsPath() / "\xca\xfd\xbe\xdd";  // "数据" in GBK
+    std::filesystem::create_directory(data);
+    std::ofstream(data / "set.ini", std::ios::binary) << kSettings10.toStdString();
+    std::ofstream(data / "10.dat", std::ios::binary) << kDraws10.toStdString();
+    {
+        BoxWatcher watcher;
+        Tmain_ window(ravelo::systemEnv(), data);
+        window.resize(900, 500);
+        window.show();
+        QTRY_COMPARE(rowCount(window), 6);
+        const auto* follower = window.findChild<DrawFileWatcher*>();
+        QVERIFY(follower && follower->polling());
+        std::ofstream(data / "10.dat", std::ios::binary)
+            << "2024004 10\r\n" + kDraws10.toStdString();
+        QTRY_COMPARE_WITH_TIMEOUT(rowCount(window), 7, 3 * DrawFileWatcher::kPollMs);
+        QVERIFY(watcher.boxes.empty());
+    }
+    std::filesystem::remove_all(data);
+}
+
+namespace {
+
+// A watcher whose system refuses every watch, as one whose watches are used up does.
+struct RefusingWatcher : DrawFileWatcher {
+    using DrawFileWatcher::DrawFileWatcher;
+    bool addWatch(const QString&) override { return false; }
+};
+
+}  // namespace
+
+void TestFollow::refusedWatch_fallsBackToTheStamp_data() {
+    QTest::addColumn<QString>("change");
+    QTest::newRow("saved in place") << "in place";
+    QTest::newRow("saved by rename") << "rename";
+}
+
+void TestFollow::refusedWatch_fallsBackToTheStamp() {
+    QFETCH(QString, change);
+    DataFolder data;
+    data.write("10.dat", kDraws10);
+    const std::filesystem::path file = data.fsPath() / "10.dat";
+    RefusingWatcher follower(ravelo::systemEnv());
+    QSignalSpy changed(&follower, &DrawFileWatcher::changed);
+    follower.follow(file, ravelo::systemEnv().stamp(file));
+    QVERIFY(follower.polling());
+    const QByteArray four = QByteArray("2024004 10\r\n") + kDraws10;
+    if (change == "rename") {
+        saveByRename(data, "10.dat", four);
+    } else {
+        data.write("10.dat", four);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, 3 * DrawFileWatcher::kPollMs);
+    // Told once: the stamp it was told with is the one it now follows.
+    QTest::qWait(DrawFileWatcher::kPollMs + DrawFileWatcher::kQuietMs);
+    QCOMPARE(changed.count(), 1);
 }
 
 RAVELO_UI_TEST_MAIN(TestFollow)

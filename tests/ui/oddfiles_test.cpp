@@ -25,6 +25,9 @@ private slots:
     void errorsNotOurs_areShownInWords_data();
     void errorsNotOurs_areShownInWords();
     void dataFolderNamedInGbk_isUsedByItsOwnBytes();
+    void dataFolderNamedInGbk_openButtonSaysItCannot();
+    void settingsReadError_isToldAndKeepsTheFileUntilConfirmed_data();
+    void settingsReadError_isToldAndKeepsTheFileUntilConfirmed();
 };
 
 void TestOddFiles::unreadableSettings_showTheDefaultsAndRefuseTheWrite_data() {
@@ -121,6 +124,97 @@ void TestOddFiles::dataFolderNamedInGbk_isUsedByItsOwnBytes() {
     QVERIFY(watcher.boxes.empty());
     QCOMPARE(cellText(window, 1, 2), QStringLiteral("03"));
     QCOMPARE(std::distance(fs::directory_iterator(root.fsPath()), fs::directory_iterator()), 1);
+}
+
+// The open dialog knows folders by text only; in a folder whose name is not valid text it
+// would show another folder, so the button says so instead and opens nothing.
+void TestOddFiles::dataFolderNamedInGbk_openButtonSaysItCannot() {
+    DataFolder root;
+    const fs::path data = root.fsPath() / "\xca\xfd\xbe\xdd";  // "数据" in GBK
+    fs::create_directory(data);
+    std::ofstream(data / "set.ini") << "[Ravelo]\r\nX=10\r\nMode_1=5\r\nMode_2=2\r\n";
+    std::ofstream(data / "10.dat") << "2024001 01\r\n";
+
+    BoxWatcher watcher;
+    int dialogs = 0;
+    watcher.onDialog = [&](QDialog&) { ++dialogs; };
+    Tmain_ window(ravelo::systemEnv(), data);
+    window.resize(900, 500);
+    window.show();
+    QTRY_COMPARE(rowCount(window), 4);
+    control<QAbstractButton>(window, "btn_open")->click();
+    QCOMPARE(watcher.boxes.size(), std::size_t(1));
+    QVERIFY2(watcher.boxes[0].text.startsWith(QStringLiteral("无法打开文件对话框")),
+             qPrintable(watcher.boxes[0].text));
+    QCOMPARE(dialogs, 0);
+    fs::remove_all(data);
+}
+
+void TestOddFiles::settingsReadError_isToldAndKeepsTheFileUntilConfirmed_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("reason");      // part of the box's text at start
+    QTest::addColumn<bool>("confirmStores");  // the user's own "确定" writes set.ini
+    QTest::newRow("I/O error on the first read") << "io"
+                                                 << "Input/output error" << true;
+    QTest::newRow("no permission to read") << "permission"
+                                           << "Permission denied" << false;
+    QTest::newRow("larger than the memory free") << "memory"
+                                                 << "reading it needs more memory than" << false;
+}
+
+// One failed read of set.ini cost the stored grouping: the start's cycle stored the
+// defaults over 36 as 6 × 6.
+void TestOddFiles::settingsReadError_isToldAndKeepsTheFileUntilConfirmed() {
+    QFETCH(QString, fault);
+    QFETCH(QString, reason);
+    QFETCH(bool, confirmStores);
+    DataFolder data;
+    QByteArray stored = "; mine\r\n[Ravelo]\r\nX=36\r\nMode_1=6\r\nMode_2=6\r\nR1=0\r\n";
+    if (fault == "memory") stored += QByteArray(40000, ';');
+    data.write("set.ini", stored);
+    data.write("10.dat", "2024001 01\r\n");
+    data.write("36.dat", "2024001 01\r\n");
+    const fs::path ini = data.fsPath() / "set.ini";
+    ravelo::testing::FakeEnv env;
+    int failures = fault == "io" ? 1 : 1000;
+    if (fault == "memory") {
+        env.reportFreeMemory(100000);
+    } else {
+        env.beforeRead = [&](const fs::path& path) {
+            if (path != ini || failures == 0) return;
+            --failures;
+            throw ravelo::FileOpenError("Cannot open file \"" + path.string() + "\". " +
+                                        reason.toStdString());
+        };
+    }
+
+    BoxWatcher watcher;
+    Tmain_ window(env, data.fsPath());
+    QCOMPARE(watcher.boxes.size(), std::size_t(0));  // shown once the loop runs
+    QCOMPARE(control<QLineEdit>(window, "LabeledEdit1")->text(), QStringLiteral("10"));
+    window.resize(900, 500);
+    window.show();
+    QTRY_COMPARE(rowCount(window), 4);  // 10.dat under the defaults
+    QTRY_COMPARE(watcher.boxes.size(), std::size_t(1));
+    QVERIFY2(watcher.boxes[0].text.contains(reason), qPrintable(watcher.boxes[0].text));
+    QVERIFY(watcher.boxes[0].text.contains(QString::fromStdString(ini.string())));
+    QCOMPARE(data.read("set.ini"), stored);
+    // A resize runs the cycle from code: still nothing stored.
+    window.resize(950, 520);
+    QTRY_COMPARE(window.tally().width(), 950);
+    QCOMPARE(data.read("set.ini"), stored);
+
+    control<QAbstractButton>(window, "Button1")->click();
+    if (confirmStores) {
+        QCOMPARE(watcher.boxes.size(), std::size_t(1));
+        QVERIFY(data.read("set.ini").startsWith("; mine\r\n[Ravelo]\r\nX=10\r\nMode_1=5\r\n"));
+    } else {
+        // It still cannot be read whole, so its lines cannot be kept: refused, in words.
+        QCOMPARE(watcher.boxes.size(), std::size_t(2));
+        QCOMPARE(watcher.boxes[1].text,
+                 QStringLiteral("Unable to write to ") + QString::fromStdString(ini.string()));
+        QCOMPARE(data.read("set.ini"), stored);
+    }
 }
 
 QTEST_MAIN(TestOddFiles)
