@@ -2,12 +2,12 @@
 // hidden until asked for, then the message loop until the main window closes.
 #include "main.h"
 
-#include <QApplication>
 #include <filesystem>
 #include <optional>
 
 #include "about.h"
 #include "appicon.h"
+#include "application.h"
 #include "commandline.h"
 #include "datafolder.h"
 #include "env.h"
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     const CommandLine commandLine = readCommandLine(argc, argv);
     if (commandLine.exitStatus) return *commandLine.exitStatus;
     DisplayGuard display(commandLine.noDisplayLine);
-    QApplication application(argc, argv);
+    Application application(argc, argv);
     display.reached();
     installQtTranslations(application);
     QApplication::setApplicationName(QStringLiteral("Ravelo"));

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QToolTip>
 
+#include "messageboxes.h"
 #include "tally.h"
 #include "tallygrid.h"
 #include "tallyshape.h"
@@ -121,23 +122,36 @@ bool GroupCharts::eventFilter(QObject* watched, QEvent* event) {
     QHeaderView* header = grid_->horizontalHeader();
     if (watched == header->viewport() && event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
-        const int section = header->logicalIndexAt(help->pos());
-        const QString text = section < 0 ? QString() : toolTip(section + 1);
-        if (text.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), text, header->viewport());
+        reportErrors(owner_, [&] {
+            const int section = header->logicalIndexAt(help->pos());
+            const QString text = section < 0 ? QString() : toolTip(section + 1);
+            if (text.isEmpty())
+                QToolTip::hideText();
+            else
+                QToolTip::showText(help->globalPos(), text, header->viewport());
+        });
         return true;
     }
     return QObject::eventFilter(watched, event);
 }
 
 void GroupCharts::addMenuEntries(QMenu* menu, int col) {
-    QAction* trend = menu->addAction(tr("走势图"), this, [this, col] { openTrendChart(col); });
+    // The charts count the whole table: a table too large for the memory left is told.
+    QAction* trend = menu->addAction(tr("走势图"), this, [this, col] {
+        reportErrors(owner_, [&] { openTrendChart(col); });
+    });
     trend->setObjectName(QStringLiteral("trendChartAction"));
-    trend->setEnabled(statsAt(col) != nullptr);
-    QAction* current = menu->addAction(tr("当前遗漏图"), this, [this] { openCurrentMissChart(); });
+    bool groups = false;
+    bool group = false;
+    reportErrors(owner_, [&] {
+        group = statsAt(col) != nullptr;
+        groups = !stats().empty();
+    });
+    trend->setEnabled(group);
+    QAction* current = menu->addAction(tr("当前遗漏图"), this, [this] {
+        reportErrors(owner_, [&] { openCurrentMissChart(); });
+    });
     current->setObjectName(QStringLiteral("currentMissAction"));
-    current->setEnabled(!stats().empty());
+    current->setEnabled(groups);
     menu->addSeparator();
 }

@@ -277,8 +277,11 @@ void Tmain_::createControls() {
     }
     connect(Button1, &QPushButton::clicked, this, &Tmain_::Button1Click);
     connect(btn_open, &QToolButton::clicked, this, &Tmain_::btn_openClick);
-    connect(btn_help, &QToolButton::clicked, this, &Tmain_::btn_helpClick);
-    connect(Timer1, &QTimer::timeout, this, &Tmain_::Timer1Timer);
+    connect(btn_help, &QToolButton::clicked, this,
+            [this] { reportErrors(this, [this] { btn_helpClick(); }); });
+    // Every second: one box for a clock that cannot be shown, not one a tick.
+    connect(Timer1, &QTimer::timeout, this,
+            [this] { reportErrorsLater(this, [this] { Timer1Timer(); }); });
 }
 
 void Tmain_::FormCreate() {
@@ -413,8 +416,12 @@ void Tmain_::LabeledEdit1Change() { Button1->setEnabled(true); }
 bool Tmain_::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress &&
         (watched == LabeledEdit1 || watched == LabeledEdit2 || watched == LabeledEdit3)) {
-        return LabeledEdit1KeyPress(*static_cast<QLineEdit*>(watched),
-                                    *static_cast<QKeyEvent*>(event));
+        bool dropped = true;  // a key that cannot be looked at is not typed
+        reportErrors(this, [&] {
+            dropped = LabeledEdit1KeyPress(*static_cast<QLineEdit*>(watched),
+                                           *static_cast<QKeyEvent*>(event));
+        });
+        return dropped;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 
 #include "enginetexts.h"
 
@@ -86,4 +88,26 @@ QString noProgramFolderText() {
     return ErrorReport::tr(
         "找不到程序所在的文件夹，因此不知道数据文件夹在哪里。"
         "Ravelo 停止运行，没有读写任何文件。");
+}
+
+QString currentErrorText() {
+    try {
+        throw;
+    } catch (const ravelo::Error& error) {
+        return errorText(error);
+    } catch (const std::exception& error) {
+        return unexpectedErrorText(error);
+    } catch (...) {
+        return unknownErrorText();
+    }
+}
+
+void postErrorReport(QWidget* owner, const QString& message) {
+    static bool pending = false;
+    if (pending) return;
+    pending = true;
+    QTimer::singleShot(0, [owner = QPointer<QWidget>(owner), message] {
+        showErrorReport(owner, message);
+        pending = false;
+    });
 }

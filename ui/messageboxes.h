@@ -34,17 +34,34 @@ QString unknownErrorText();
 // The program cannot find its own folder, so it stops before touching any file.
 QString noProgramFolderText();
 
+// The error report's text for whatever a handler threw; call inside a catch block only.
+QString currentErrorText();
+
+// Shows the error report once the event loop is back, for a handler that must not open a
+// box where it runs (painting, a model the view asks for data); failures that come while
+// one is waiting or open are not told again.
+void postErrorReport(QWidget* owner, const QString& message);
+
 // Runs a handler; whatever it throws is shown by the error report instead of escaping
 // into the event loop.
 template <class Handler>
 void reportErrors(QWidget* owner, Handler&& handler) {
     try {
         handler();
-    } catch (const ravelo::Error& error) {
-        showErrorReport(owner, errorText(error));
-    } catch (const std::exception& error) {
-        showErrorReport(owner, unexpectedErrorText(error));
     } catch (...) {
-        showErrorReport(owner, unknownErrorText());
+        showErrorReport(owner, currentErrorText());
+    }
+}
+
+// The same for handlers that must not open a box where they run (see postErrorReport).
+// Returns false when the handler threw.
+template <class Handler>
+bool reportErrorsLater(QWidget* owner, Handler&& handler) {
+    try {
+        handler();
+        return true;
+    } catch (...) {
+        postErrorReport(owner, currentErrorText());
+        return false;
     }
 }

@@ -199,7 +199,9 @@ void TallyGrid::resizeEvent(QResizeEvent* event) {
 void TallyGrid::paintCell(QPainter& painter, const QRect& cell, int col, int row) const {
     if (!cellPainter_) return;
     painter.save();
-    cellPainter_(painter, cell, col, row);
+    // A cell that cannot be painted (no memory for its text) stays as it was; the box
+    // comes once the painting is over.
+    reportErrorsLater(const_cast<TallyGrid*>(this), [&] { cellPainter_(painter, cell, col, row); });
     painter.restore();
 }
 
@@ -342,7 +344,8 @@ void TallyGrid::showCopyNote(const QRect& bounds) {
 
 void TallyGrid::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Copy)) {
-        copySelection();
+        // A copy too large for the memory left is refused with the error report.
+        reportErrors(this, [this] { copySelection(); });
         event->accept();
         return;
     }
@@ -373,7 +376,8 @@ void TallyGrid::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("gridMenu"));
     emit contextMenuOpening(&menu, col);
-    QAction* copy = menu.addAction(tr("复制"), this, &TallyGrid::copySelection);
+    QAction* copy = menu.addAction(tr("复制"), this,
+                                   [this] { reportErrors(this, [this] { copySelection(); }); });
     copy->setObjectName(QStringLiteral("copyAction"));
     copy->setShortcut(QKeySequence::Copy);
     copy->setEnabled(selectionModel()->hasSelection());

@@ -5,6 +5,8 @@
 
 #include "enginetexts.h"
 
+#include "messageboxes.h"
+
 TallyModel::TallyModel(ravelo::Ttally& tally, QObject* parent)
     : QAbstractTableModel(parent), tally_(tally) {
     bodyRows_ = std::max(tally_.rowCount() - 1, 0);
@@ -31,14 +33,22 @@ int TallyModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : bodyCols_;
 }
 
+// The view asks while it paints or lays out: a text that cannot be made (no memory)
+// shows empty, and the box comes afterwards.
 QVariant TallyModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || role != Qt::DisplayRole) return {};
-    return text(index.column() + 1, index.row() + 1);
+    QVariant value;
+    reportErrorsLater(nullptr, [&] { value = text(index.column() + 1, index.row() + 1); });
+    return value;
 }
 
 QVariant TallyModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole || section < 0) return {};
-    return orientation == Qt::Horizontal ? text(section + 1, 0) : text(0, section + 1);
+    QVariant value;
+    reportErrorsLater(nullptr, [&] {
+        value = orientation == Qt::Horizontal ? text(section + 1, 0) : text(0, section + 1);
+    });
+    return value;
 }
 
 Qt::ItemFlags TallyModel::flags(const QModelIndex& index) const {

@@ -65,7 +65,9 @@ protected:
     void wheelEvent(QWheelEvent* event) override {
         const double notches = event->angleDelta().y() / 120.0;
         if (notches == 0) return;
-        owner_->zoom(std::pow(0.8, notches), chart()->mapToValue(event->position()).x());
+        reportErrors(owner_, [&] {
+            owner_->zoom(std::pow(0.8, notches), chart()->mapToValue(event->position()).x());
+        });
         event->accept();
     }
     void mousePressEvent(QMouseEvent* event) override {
@@ -79,7 +81,8 @@ protected:
             return QChartView::mouseMoveEvent(event);
         const double width = std::max(chart()->plotArea().width(), 1.0);
         const auto [from, to] = owner_->shownRange();
-        owner_->pan((*dragX_ - event->position().x()) * (to - from) / width);
+        reportErrors(owner_,
+                     [&] { owner_->pan((*dragX_ - event->position().x()) * (to - from) / width); });
         dragX_ = event->position().x();
         event->accept();
     }
@@ -120,7 +123,8 @@ void ChartWindow::setChartView(QChartView* view) {
     view_->setObjectName(QStringLiteral("chartView"));
     auto* save = new QPushButton(tr("保存图片"), this);
     save->setObjectName(QStringLiteral("savePng"));
-    connect(save, &QPushButton::clicked, this, &ChartWindow::savePngAs);
+    connect(save, &QPushButton::clicked, this,
+            [this] { reportErrors(this, [this] { savePngAs(); }); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(save);
@@ -191,7 +195,9 @@ TrendChart::TrendChart(const ravelo::Ttally& tally, const ravelo::GroupStats& st
     setChartView(new TrendView(chart_, this));
     auto* hint = new QLabel(tr("滚轮缩放，拖动平移"), this);
     static_cast<QBoxLayout*>(layout()->itemAt(1)->layout())->insertWidget(0, hint);
-    connect(chart_, &QChart::plotAreaChanged, this, [this] { redraw(); });
+    // Laid out while the window is: a box waits until that is over.
+    connect(chart_, &QChart::plotAreaChanged, this,
+            [this] { reportErrorsLater(this, [this] { redraw(); }); });
 
     loadSeries();
     const double end = stats_.draws + 0.5;

@@ -1,6 +1,8 @@
 // The window over files that are not what they seem, and errors that are not ours: what
 // the user sees is the defaults and a box that says what failed in words.
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QLineEdit>
@@ -28,6 +30,8 @@ private slots:
     void dataFolderNamedInGbk_openButtonSaysItCannot();
     void settingsReadError_isToldAndKeepsTheFileUntilConfirmed_data();
     void settingsReadError_isToldAndKeepsTheFileUntilConfirmed();
+    void copyThatCannotBeHeld_isRefusedWithTheBox();
+    void paintingThatFails_isToldOnceAfterwards();
 };
 
 void TestOddFiles::unreadableSettings_showTheDefaultsAndRefuseTheWrite_data() {
@@ -217,5 +221,97 @@ void TestOddFiles::settingsReadError_isToldAndKeepsTheFileUntilConfirmed() {
     }
 }
 
-QTEST_MAIN(TestOddFiles)
+#if defined(__SANITIZE_ADDRESS__)
+#define RAVELO_NO_ADDRESS_LIMIT 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RAVELO_NO_ADDRESS_LIMIT 1
+#endif
+#endif
+
+// At an address-space limit Ctrl+A, Ctrl+C over a large table threw std::bad_alloc out of
+// the event loop and ended the program. The copy must be refused with the box, and the
+// window go on with the table as it was. Run in a child, as the limit is for good.
+void TestOddFiles::copyThatCannotBeHeld_isRefusedWithTheBox() {
+#ifdef RAVELO_NO_ADDRESS_LIMIT
+    QSKIP("AddressSanitizer reserves more address space than any limit allows");
+#else
+    DataFolder data;
+    data.write("set.ini", "[Ravelo]\r\nX=50\r\nMode_1=50\r\nMode_2=1\r\nR1=1\r\n");
+    QByteArray draws;
+    for (int k = 200000; k >= 1; --k)
+        draws += QByteArray::number(2000000 + k) + ' ' +
+                 QByteArray::number(k % 50 + 1).rightJustified(2, '0') + "\n";
+    data.write("50.dat", draws);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        [&] {
+            BoxWatcher watcher;
+            Tmain_ window(ravelo::systemEnv(), data.fsPath());
+            window.resize(900, 500);
+            window.show();
+            QTRY_COMPARE(rowCount(window), 200003);
+            const QList<QStringList> before = {rowTexts(window, 1), rowTexts(window, 200002)};
+            TallyGrid* grid = gridOf(window);
+            grid->setFocus();
+            grid->selectAll();
+            // What the process has mapped and 48 MB more: the text of 200 000 × 51 cells
+            // needs about 72 MB.
+            std::ifstream status("/proc/self/status");
+            long vmKiB = 0;
+            for (std::string line; std::getline(status, line);)
+                if (line.rfind("VmSize:", 0) == 0) vmKiB = std::stol(line.substr(7));
+            const rlim_t limit = static_cast<rlim_t>(vmKiB + 48 * 1024) * 1024;
+            const rlimit address{limit, limit};
+            QCOMPARE(::setrlimit(RLIMIT_AS, &address), 0);
+            QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+            QTRY_COMPARE(watcher.boxes.size(), std::size_t(1));
+            QCOMPARE(watcher.boxes[0].text,
+                     QStringLiteral("Not enough memory to finish the operation; it was stopped."));
+            QCOMPARE(rowCount(window), 200003);
+            QCOMPARE((QList<QStringList>{rowTexts(window, 1), rowTexts(window, 200002)}), before);
+            // And it goes on: a confirm runs as ever.
+            control<QAbstractButton>(window, "Button1")->click();
+            QCOMPARE(rowCount(window), 200003);
+            QCOMPARE(watcher.boxes.size(), std::size_t(1));
+        }();
+        std::fflush(nullptr);
+        ::_exit(QTest::currentTestFailed() ? 1 : 0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY2(WIFEXITED(status), qPrintable(QStringLiteral("child status %1").arg(status)));
+    QCOMPARE(WEXITSTATUS(status), 0);
+#endif
+}
+
+// A cell that cannot be painted is left as it was, and the box comes once the painting is
+// over: no error escapes into the event loop, and a burst of them gives one box.
+void TestOddFiles::paintingThatFails_isToldOnceAfterwards() {
+    DataFolder data;
+    data.write("set.ini", uitest::kSettings10);
+    data.write("10.dat", uitest::kDraws10);
+    BoxWatcher watcher;
+    Tmain_ window(ravelo::systemEnv(), data.fsPath());
+    window.resize(900, 500);
+    window.show();
+    QTRY_COMPARE(rowCount(window), 6);
+    TallyGrid* grid = gridOf(window);
+    int painted = 0;
+    grid->setCellPainter([&](QPainter&, const QRect&, int, int) {
+        ++painted;
+        throw std::bad_alloc();
+    });
+    const QImage shown = grid->grab().toImage();
+    QVERIFY(!shown.isNull());
+    QVERIFY2(painted > 1, qPrintable(QString::number(painted)));
+    QTRY_COMPARE(watcher.boxes.size(), std::size_t(1));
+    QCOMPARE(watcher.boxes[0].text,
+             QStringLiteral("Not enough memory to finish the operation; it was stopped."));
+    QCOMPARE(rowCount(window), 6);
+}
+
+RAVELO_UI_TEST_MAIN(TestOddFiles)
 #include "oddfiles_test.moc"

@@ -21,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+#include "application.h"
 #include "drawfilewatcher.h"
 #include "env.h"
 #include "main.h"
@@ -30,11 +31,12 @@
 #include "tallymodel.h"
 #include "translations.h"
 
-// A Qt Test main that runs on the offscreen platform.
+// A Qt Test main that runs on the offscreen platform, with the program's application
+// object and so its last-resort error report.
 #define RAVELO_UI_TEST_MAIN(TestClass)           \
     int main(int argc, char** argv) {            \
         qputenv("QT_QPA_PLATFORM", "offscreen"); \
-        QApplication application(argc, argv);    \
+        Application application(argc, argv);     \
         TestClass test;                          \
         return QTest::qExec(&test, argc, argv);  \
     }
