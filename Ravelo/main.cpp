@@ -2,6 +2,7 @@
 // hidden until asked for, then the message loop until the main window closes.
 #include "main.h"
 
+#include <QDir>
 #include <filesystem>
 #include <optional>
 

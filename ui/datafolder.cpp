@@ -1,5 +1,6 @@
 #include "datafolder.h"
 
+#include <QCoreApplication>
 #include <QStandardPaths>
 #include <cstdlib>
 #include <string>
@@ -58,10 +59,12 @@ fs::path dataFolder(ravelo::Env& env, const fs::path& executableFolder) {
     if (fs::is_directory(beside, ec)) return beside;
     const std::optional<fs::path> user = userFolder();
     if (!user) {
-        throw ravelo::Error(
-            "There is no data folder beside the program, and the user's data folder is unknown: "
-            "neither XDG_DATA_HOME nor HOME names an absolute folder. Ravelo stops without "
-            "reading or writing any file.");
+        throw ravelo::Error(QCoreApplication::translate(
+                                "ErrorReport",
+                                "程序旁边没有数据文件夹，也不知道用户的数据文件夹在哪里："
+                                "XDG_DATA_HOME 和 HOME 都不是绝对路径。Ravelo 停止运行，没有读写"
+                                "任何文件。")
+                                .toStdString());
     }
     // Only a folder made here gets the sample: one the user emptied stays empty.
     if (env.stamp(*user).exists) return *user;

@@ -137,9 +137,8 @@ bool GroupCharts::eventFilter(QObject* watched, QEvent* event) {
 
 void GroupCharts::addMenuEntries(QMenu* menu, int col) {
     // The charts count the whole table: a table too large for the memory left is told.
-    QAction* trend = menu->addAction(tr("走势图"), this, [this, col] {
-        reportErrors(owner_, [&] { openTrendChart(col); });
-    });
+    QAction* trend = menu->addAction(
+        tr("走势图"), this, [this, col] { reportErrors(owner_, [&] { openTrendChart(col); }); });
     trend->setObjectName(QStringLiteral("trendChartAction"));
     bool groups = false;
     bool group = false;
@@ -148,9 +147,8 @@ void GroupCharts::addMenuEntries(QMenu* menu, int col) {
         groups = !stats().empty();
     });
     trend->setEnabled(group);
-    QAction* current = menu->addAction(tr("当前遗漏图"), this, [this] {
-        reportErrors(owner_, [&] { openCurrentMissChart(); });
-    });
+    QAction* current = menu->addAction(
+        tr("当前遗漏图"), this, [this] { reportErrors(owner_, [&] { openCurrentMissChart(); }); });
     current->setObjectName(QStringLiteral("currentMissAction"));
     current->setEnabled(groups);
     menu->addSeparator();

@@ -296,10 +296,9 @@ void Tmain_::FormCreate() {
     RButton2->setChecked(!sequential);
     if (!settings_->readProblem().empty()) {
         // Once the loop runs, so that the box comes over the window.
-        const QString text = QString::fromStdString(settings_->readProblem()) +
-                             QStringLiteral(
-                                 "\n\nThe fields show the defaults. set.ini is left as "
-                                 "it is until you press \"确定\".");
+        const QString text =
+            tr("%1\n\n输入框显示的是默认值。在您按下“确定”之前，set.ini 保持原样。")
+                .arg(QString::fromStdString(settings_->readProblem()));
         QTimer::singleShot(0, this, [this, text] { showErrorReport(this, text); });
     }
 }
@@ -456,10 +455,10 @@ void Tmain_::btn_openClick() {
         // as the same bytes would open on another folder.
         const std::optional<QString> folder = qtPath(dataFolder_);
         if (!folder) {
-            throw ravelo::Error(QStringLiteral("无法打开文件对话框：数据文件夹的名称含有系统编码"
-                                               "无法表示的字节，对话框会显示另一个文件夹。\n%1")
-                                    .arg(shownPath(dataFolder_))
-                                    .toStdString());
+            showErrorReport(this, tr("无法打开文件对话框：数据文件夹的名称含有系统编码无法表示的"
+                                     "字节，对话框会显示另一个文件夹。\n%1")
+                                      .arg(shownPath(dataFolder_)));
+            return;
         }
         // A new dialog each time: a kept one would start with the last name typed, to which
         // the next typing appends, and keep its name completer's list.
@@ -475,10 +474,10 @@ void Tmain_::btn_openClick() {
         // A file the dialog shows in a folder of such a name is not the file on disk.
         const std::optional<std::filesystem::path> chosen = fromQtPath(files.first());
         if (!chosen || !env_.stamp(*chosen).exists) {
-            throw ravelo::Error(QStringLiteral("无法启动文本编辑器：文件的路径含有系统编码无法"
-                                               "表示的字节，编辑器会打开另一个文件。\n%1")
-                                    .arg(files.first())
-                                    .toStdString());
+            showErrorReport(this, tr("无法启动文本编辑器：文件的路径含有系统编码无法表示的字节，"
+                                     "编辑器会打开另一个文件。\n%1")
+                                      .arg(files.first()));
+            return;
         }
         startTextEditor(files.first(), [window = QPointer<Tmain_>(this)](const QString& message) {
             if (window) showErrorReport(window, message);

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "enginetexts.h"
-
 #include "messageboxes.h"
 
 TallyModel::TallyModel(ravelo::Ttally& tally, QObject* parent)

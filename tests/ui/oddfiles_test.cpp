@@ -268,8 +268,7 @@ void TestOddFiles::copyThatCannotBeHeld_isRefusedWithTheBox() {
             QCOMPARE(::setrlimit(RLIMIT_AS, &address), 0);
             QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
             QTRY_COMPARE(watcher.boxes.size(), std::size_t(1));
-            QCOMPARE(watcher.boxes[0].text,
-                     QStringLiteral("Not enough memory to finish the operation; it was stopped."));
+            QCOMPARE(watcher.boxes[0].text, unexpectedErrorText(std::bad_alloc()));
             QCOMPARE(rowCount(window), 200003);
             QCOMPARE((QList<QStringList>{rowTexts(window, 1), rowTexts(window, 200002)}), before);
             // And it goes on: a confirm runs as ever.
@@ -308,8 +307,7 @@ void TestOddFiles::paintingThatFails_isToldOnceAfterwards() {
     QVERIFY(!shown.isNull());
     QVERIFY2(painted > 1, qPrintable(QString::number(painted)));
     QTRY_COMPARE(watcher.boxes.size(), std::size_t(1));
-    QCOMPARE(watcher.boxes[0].text,
-             QStringLiteral("Not enough memory to finish the operation; it was stopped."));
+    QCOMPARE(watcher.boxes[0].text, unexpectedErrorText(std::bad_alloc()));
     QCOMPARE(rowCount(window), 6);
 }
 

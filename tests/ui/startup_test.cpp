@@ -264,7 +264,7 @@ void TestStartup::userFolder_comesFromTheEnvironmentAsBytes() {
     const std::string result = startInChild(below(xdg), below(home), cwd, installed.bin());
     if (chosen.isEmpty()) {
         QVERIFY2(result.rfind("error: ", 0) == 0, result.c_str());
-        QVERIFY(result.find("neither XDG_DATA_HOME nor HOME") != std::string::npos);
+        QVERIFY(result.find("XDG_DATA_HOME") != std::string::npos);
         QCOMPARE(tree(root), before);
     } else {
         QCOMPARE(QByteArray::fromStdString(result), below(chosen));
