@@ -2,10 +2,10 @@
 // the user sees is the defaults and a box that says what failed in words.
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QLineEdit>
+#include <QProcess>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -231,58 +231,65 @@ void TestOddFiles::settingsReadError_isToldAndKeepsTheFileUntilConfirmed() {
 
 // At an address-space limit Ctrl+A, Ctrl+C over a large table threw std::bad_alloc out of
 // the event loop and ended the program. The copy must be refused with the box, and the
-// window go on with the table as it was. Run in a child, as the limit is for good.
+// window go on with the table as it was. The limit is for good, so the case runs in a
+// program of its own: this test program started again for this one case.
 void TestOddFiles::copyThatCannotBeHeld_isRefusedWithTheBox() {
 #ifdef RAVELO_NO_ADDRESS_LIMIT
     QSKIP("AddressSanitizer reserves more address space than any limit allows");
 #else
+    constexpr const char* kChild = "RAVELO_ADDRESS_LIMIT_CASE";
+    if (!qEnvironmentVariableIsSet(kChild)) {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kChild), QStringLiteral("1"));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("copyThatCannotBeHeld_isRefusedWithTheBox")});
+        QVERIFY(child.waitForFinished(240000));
+        const QByteArray output = child.readAll();
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+                 output.constData());
+        return;
+    }
     DataFolder data;
     data.write("set.ini", "[Ravelo]\r\nX=50\r\nMode_1=50\r\nMode_2=1\r\nR1=1\r\n");
     QByteArray draws;
-    for (int k = 200000; k >= 1; --k)
+    for (int k = 400000; k >= 1; --k)
         draws += QByteArray::number(2000000 + k) + ' ' +
                  QByteArray::number(k % 50 + 1).rightJustified(2, '0') + "\n";
     data.write("50.dat", draws);
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        [&] {
-            BoxWatcher watcher;
-            Tmain_ window(ravelo::systemEnv(), data.fsPath());
-            window.resize(900, 500);
-            window.show();
-            QTRY_COMPARE(rowCount(window), 200003);
-            const QList<QStringList> before = {rowTexts(window, 1), rowTexts(window, 200002)};
-            TallyGrid* grid = gridOf(window);
-            grid->setFocus();
-            grid->selectAll();
-            // What the process has mapped and 48 MB more: the text of 200 000 × 51 cells
-            // needs about 72 MB.
-            std::ifstream status("/proc/self/status");
-            long vmKiB = 0;
-            for (std::string line; std::getline(status, line);)
-                if (line.rfind("VmSize:", 0) == 0) vmKiB = std::stol(line.substr(7));
-            const rlim_t limit = static_cast<rlim_t>(vmKiB + 48 * 1024) * 1024;
-            const rlimit address{limit, limit};
-            QCOMPARE(::setrlimit(RLIMIT_AS, &address), 0);
-            QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
-            QTRY_COMPARE(watcher.boxes.size(), std::size_t(1));
-            QCOMPARE(watcher.boxes[0].text, unexpectedErrorText(std::bad_alloc()));
-            QCOMPARE(rowCount(window), 200003);
-            QCOMPARE((QList<QStringList>{rowTexts(window, 1), rowTexts(window, 200002)}), before);
-            // And it goes on: a confirm runs as ever.
-            control<QAbstractButton>(window, "Button1")->click();
-            QCOMPARE(rowCount(window), 200003);
-            QCOMPARE(watcher.boxes.size(), std::size_t(1));
-        }();
-        std::fflush(nullptr);
-        ::_exit(QTest::currentTestFailed() ? 1 : 0);
-    }
-    int status = 0;
-    QCOMPARE(::waitpid(child, &status, 0), child);
-    QVERIFY2(WIFEXITED(status), qPrintable(QStringLiteral("child status %1").arg(status)));
-    QCOMPARE(WEXITSTATUS(status), 0);
+    BoxWatcher watcher;
+    Tmain_ window(ravelo::systemEnv(), data.fsPath());
+    window.resize(900, 500);
+    window.show();
+    QTRY_COMPARE(rowCount(window), 400003);
+    const QList<QStringList> before = {rowTexts(window, 1), rowTexts(window, 400002)};
+    TallyGrid* grid = gridOf(window);
+    grid->setFocus();
+    grid->selectAll();
+    // Qt paints large areas on a pool of threads and waits for ever for one it cannot
+    // start, which is Qt's own and beyond any handler: the pool is made before the limit.
+    for (int i = 0; i < 2; ++i) QVERIFY(!window.grab().isNull());
+    // What the process has mapped and 96 MB more: the text of 400 000 × 51 cells needs
+    // about 120 MB, and what is left once it is refused must still hold the stacks of the
+    // threads Qt paints with (Qt waits for ever for a painting thread it cannot start).
+    std::ifstream status("/proc/self/status");
+    long vmKiB = 0;
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmSize:", 0) == 0) vmKiB = std::stol(line.substr(7));
+    const rlim_t limit = static_cast<rlim_t>(vmKiB + 96 * 1024) * 1024;
+    const rlimit address{limit, limit};
+    QCOMPARE(::setrlimit(RLIMIT_AS, &address), 0);
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    QTRY_COMPARE(watcher.boxes.size(), std::size_t(1));
+    QCOMPARE(watcher.boxes[0].text, unexpectedErrorText(std::bad_alloc()));
+    QCOMPARE(rowCount(window), 400003);
+    QCOMPARE((QList<QStringList>{rowTexts(window, 1), rowTexts(window, 400002)}), before);
+    // And it goes on: a confirm runs as ever.
+    control<QAbstractButton>(window, "Button1")->click();
+    QCOMPARE(rowCount(window), 400003);
+    QCOMPARE(watcher.boxes.size(), std::size_t(1));
 #endif
 }
 
