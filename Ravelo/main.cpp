@@ -48,9 +48,12 @@ int main(int argc, char** argv) {
     std::filesystem::path folder;
     try {
         folder = dataFolder(env, *exe);
-    } catch (const std::exception& error) {
+    } catch (const ravelo::Error& error) {
         // No folder, or one that could not be made whole: nothing was touched.
-        showErrorReport(nullptr, QString::fromStdString(error.what()));
+        showErrorReport(nullptr, errorText(error));
+        return 1;
+    } catch (const std::exception& error) {
+        showErrorReport(nullptr, unexpectedErrorText(error));
         return 1;
     }
     Tmain_ main_(env, folder);

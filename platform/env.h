@@ -108,8 +108,8 @@ public:
     // and flushed in a new temporary folder beside it, which is then renamed to `folder`
     // unless something is there by then. Missing parent folders are made (mode 0700). Returns
     // false, changing nothing, when `folder` already exists (another start made it
-    // meanwhile, say). Throws FileCreateError "Cannot create folder \"<path>\". <reason>"
-    // when something fails; nothing of the call is left then.
+    // meanwhile, say). Throws FileCreateError naming the file or folder that could not be
+    // made, as it would have been named in `folder`; nothing of the call is left then.
     using NamedBytes = std::pair<std::filesystem::path, std::string>;
     virtual bool createFolderWith(const std::filesystem::path& folder,
                                   const std::vector<NamedBytes>& files) = 0;

@@ -463,8 +463,7 @@ public:
         struct stat st {};
         if (::lstat(folder.c_str(), &st) == 0) return false;
         const auto fail = [&](const fs::path& what, int error) {
-            throw FileCreateError("Cannot create folder \"" + pathText(folder) + "\". " +
-                                  pathText(what) + ": " + std::strerror(error));
+            throw FileCreateError(pathText(what), std::strerror(error));
         };
         const fs::path parent = folder.parent_path();
         // The parents one by one, as the user's data home may not exist yet.
@@ -492,7 +491,7 @@ public:
                 return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC,
                               0644);
             }));
-            if (!fd) discard(path, errno);
+            if (!fd) discard(folder / name, errno);
             written.push_back(path);
             if (!writeAll(fd.get(), bytes) || retried([&] { return ::fsync(fd.get()); }) != 0 ||
                 !fd.close()) {

@@ -362,8 +362,7 @@ public:
     bool createFolderWith(const fs::path& folder, const std::vector<NamedBytes>& files) override {
         if (::GetFileAttributesW(folder.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
         const auto fail = [&](const fs::path& what, DWORD error) {
-            throw FileCreateError("Cannot create folder \"" + pathText(folder) + "\". " +
-                                  pathText(what) + ": " + systemMessage(error));
+            throw FileCreateError(pathText(what), systemMessage(error));
         };
         const fs::path parent = folder.parent_path();
         fs::path made;
@@ -394,7 +393,7 @@ public:
             const fs::path path = temp / name;
             Handle h(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                    FILE_ATTRIBUTE_NORMAL, nullptr));
-            if (!h) discard(path, ::GetLastError());
+            if (!h) discard(folder / name, ::GetLastError());
             written.push_back(path);
             if (!writeAll(h.get(), bytes) || !::FlushFileBuffers(h.get()) || !h.close()) {
                 discard(folder / name, ::GetLastError());

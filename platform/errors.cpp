@@ -43,6 +43,9 @@ std::string englishMessage(ErrorKind kind, const ErrorValues& v) {
                    figure(v, 2) + " MB of memory is free.";
         case ErrorKind::TooManyDraws:
             return "The draw file \"" + v.path + "\" holds more draws than fit into memory.";
+        case ErrorKind::FileNeedsMemory:
+            return "The file \"" + v.path + "\" needs about " + figure(v, 0) +
+                   " MB of memory to be read but only " + figure(v, 1) + " MB is free.";
     }
     return v.text;
 }

@@ -22,6 +22,7 @@ enum class ErrorKind {
     DrawFileNeedsMemory,  // path, figures {MB the read needs, MB free}
     TallyNeedsMemory,     // path, figures {draws, MB the tally needs, MB free}
     TooManyDraws,         // path: more draws than fit into memory
+    FileNeedsMemory,      // path, figures {MB reading it needs, MB free}: a file read whole
 };
 
 struct ErrorValues {

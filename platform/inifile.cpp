@@ -199,15 +199,21 @@ std::optional<std::string> IniFile::readString(std::string_view section,
     return readStrings(section, {key}).front();
 }
 
-std::optional<IniText> IniFile::content(const FileStamp& stamp, std::string& problem,
+std::optional<IniText> IniFile::content(const FileStamp& stamp, std::optional<Error>& problem,
                                         FileStamp* readStamp) const {
     // A folder, a FIFO, a link to a device or to nothing: no settings file, the defaults.
     if (!stamp.exists || !stamp.regular) return IniText();
+    constexpr std::uint64_t kMiB = 1024 * 1024;
     const std::optional<std::uint64_t> free = env_.availableMemory();
+    const auto tooLarge = [&] {
+        const std::uint64_t needed = stamp.size * kMemoryPerByte;
+        ErrorValues values;
+        values.path = pathText(path_);
+        values.figures = {needed / kMiB + (needed % kMiB != 0), free ? *free / kMiB : 0};
+        problem.emplace(ErrorKind::FileNeedsMemory, std::move(values));
+    };
     if (free && stamp.size > *free / kMemoryPerByte) {
-        problem = "The file \"" + pathText(path_) + "\" is " + std::to_string(stamp.size) +
-                  " bytes large; reading it needs more memory than the " +
-                  std::to_string(*free / (1024 * 1024)) + " MB free.";
+        tooLarge();
         return std::nullopt;
     }
     try {
@@ -218,17 +224,17 @@ std::optional<IniText> IniFile::content(const FileStamp& stamp, std::string& pro
         // Gone or replaced by something else between the stamp and the read: missing.
         const FileStamp now = env_.stamp(path_);
         if (!now.exists || !now.regular) return IniText();
-        problem = error.what();
+        problem.emplace(error);
     } catch (const std::bad_alloc&) {
-        problem = "The file \"" + pathText(path_) + "\" is larger than the memory free can hold.";
+        tooLarge();
     }
     return std::nullopt;
 }
 
 std::vector<std::optional<std::string>> IniFile::readStrings(
     std::string_view section, const std::vector<std::string_view>& keys,
-    std::string* problem) const {
-    std::string why;
+    std::optional<Error>* problem) const {
+    std::optional<Error> why;
     const std::optional<IniText> text = content(env_.stamp(path_), why);
     if (problem) *problem = why;
     std::vector<std::optional<std::string>> values;
@@ -261,7 +267,7 @@ FileStamp IniFile::writeStrings(std::string_view section, const std::vector<Entr
     // could not all be kept because it cannot be read whole.
     FileStamp stamp = env_.stamp(path_);
     if (stamp.exists && (!stamp.regular || !env_.isWritable(path_))) fail();
-    std::string problem;
+    std::optional<Error> problem;
     std::optional<IniText> read = content(stamp, problem, &stamp);
     if (!read) fail();
     IniText& content = *read;

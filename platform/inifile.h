@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "env.h"
+#include "errors.h"
 #include "iniencoding.h"
 
 namespace ravelo {
@@ -42,9 +43,9 @@ public:
     // file that cannot be read whole (an I/O error, no permission, more than the memory
     // free can hold, see kMemoryPerByte) gives nothing for every key, and `problem`, when
     // given, says why; otherwise it is left empty.
-    std::vector<std::optional<std::string>> readStrings(std::string_view section,
-                                                        const std::vector<std::string_view>& keys,
-                                                        std::string* problem = nullptr) const;
+    std::vector<std::optional<std::string>> readStrings(
+        std::string_view section, const std::vector<std::string_view>& keys,
+        std::optional<Error>* problem = nullptr) const;
 
     // What a read and a write of the file are counted at, in bytes of memory a byte of
     // the file, before any is taken: the bytes, their decoded text (up to 1.5 times as
@@ -77,7 +78,7 @@ private:
     // The file's text; nothing, with the reason in `problem`, when a regular file is
     // there but cannot be read whole. A missing file, or one that is no regular file,
     // is empty text.
-    std::optional<IniText> content(const FileStamp& stamp, std::string& problem,
+    std::optional<IniText> content(const FileStamp& stamp, std::optional<Error>& problem,
                                    FileStamp* readStamp = nullptr) const;
 
     Env& env_;

@@ -33,9 +33,9 @@ Settings::Settings(Env& env, const std::filesystem::path& iniPath) : env_(env), 
 
 CycleInput Settings::parameters() {
     std::vector<std::optional<std::string>> values(4);
-    readProblem_.clear();
+    readProblem_.reset();
     if (!refused()) values = ini_.readStrings(kSection, {kX, kMode1, kMode2, kR1}, &readProblem_);
-    held_ = !readProblem_.empty();
+    held_ = readProblem_.has_value();
     const auto integer = [&](std::size_t i, int defaultValue) {
         return values[i] ? tryStrToInt(*values[i]).value_or(defaultValue) : defaultValue;
     };
@@ -53,7 +53,7 @@ void Settings::storeParameters(const CycleInput& accepted) {
     // The fields hold the defaults in place of what the file could not give: writing
     // them would cost the grouping it holds.
     if (held_) return;
-    if (refused()) throw IniWriteError("Unable to write to " + pathText(path()));
+    if (refused()) throw IniWriteError(pathText(path()));
     const std::string r1 = accepted.order == Order::Sequential ? "1" : "0";
     const FileStamp after = ini_.writeStrings(
         kSection,

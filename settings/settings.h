@@ -16,6 +16,7 @@
 #include <string>
 
 #include "env.h"
+#include "errors.h"
 #include "inifile.h"
 #include "layout.h"
 #include "parameters.h"
@@ -38,8 +39,8 @@ public:
     // next read of it succeeds or confirmedByUser() is called.
     CycleInput parameters();
 
-    // Why the last read of the file failed; empty when it did not.
-    const std::string& readProblem() const { return readProblem_; }
+    // Why the last read of the file failed; nothing when it did not.
+    const std::optional<Error>& readProblem() const { return readProblem_; }
     // The user confirmed the parameters on show: the next store may write them.
     void confirmedByUser() { held_ = false; }
 
@@ -69,7 +70,7 @@ private:
 
     Env& env_;
     IniFile ini_;
-    std::string readProblem_;
+    std::optional<Error> readProblem_;
     bool held_ = false;
     std::optional<Stored> stored_;  // what the file held after the last store, if trusted
 };

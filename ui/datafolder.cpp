@@ -13,9 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The program's name, the folder's name under the data home.
-constexpr const char* kFolderName = "Ravelo";
-
 // The sample's regular files, as the folder that is to get them will hold them.
 std::vector<ravelo::Env::NamedBytes> sampleFiles(ravelo::Env& env, const fs::path& sample) {
     std::vector<ravelo::Env::NamedBytes> files;
@@ -34,6 +31,8 @@ std::optional<fs::path> userFolder() {
     if (folder.empty()) return std::nullopt;
     return folder;
 #else
+    // The program's name, the folder's name under the data home.
+    constexpr const char* kFolderName = "Ravelo";
     const std::optional<fs::path> home =
         userDataHome(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     if (!home) return std::nullopt;

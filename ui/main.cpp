@@ -294,11 +294,11 @@ void Tmain_::FormCreate() {
     const bool sequential = fields.order == ravelo::Order::Sequential;
     RButton1->setChecked(sequential);
     RButton2->setChecked(!sequential);
-    if (!settings_->readProblem().empty()) {
+    if (settings_->readProblem()) {
         // Once the loop runs, so that the box comes over the window.
         const QString text =
             tr("%1\n\n输入框显示的是默认值。在您按下“确定”之前，set.ini 保持原样。")
-                .arg(QString::fromStdString(settings_->readProblem()));
+                .arg(errorText(*settings_->readProblem()));
         QTimer::singleShot(0, this, [this, text] { showErrorReport(this, text); });
     }
 }

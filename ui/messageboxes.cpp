@@ -71,6 +71,9 @@ QString errorText(const ravelo::Error& error) {
                 .arg(path, figure(v, 0), figure(v, 1), figure(v, 2));
         case ErrorKind::TooManyDraws:
             return ErrorReport::tr("数据文件 \"%1\" 的期数太多，内存容纳不下。").arg(path);
+        case ErrorKind::FileNeedsMemory:
+            return ErrorReport::tr("读取文件 \"%1\" 约需 %2 MB 内存，但可用内存只有 %3 MB。")
+                .arg(path, figure(v, 0), figure(v, 1));
     }
     return QString::fromUtf8(error.what());
 }

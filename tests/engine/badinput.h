@@ -194,10 +194,11 @@ inline void BadInputTest::run(const BadInputCase& c) {
         EXPECT_EQ(opened.order, c.opensAs->order);
     }
     if (c.readProblem.empty()) {
-        EXPECT_EQ(settings.readProblem(), "");
+        EXPECT_FALSE(settings.readProblem()) << settings.readProblem()->what();
     } else {
-        EXPECT_NE(settings.readProblem().find(c.readProblem), std::string::npos)
-            << settings.readProblem();
+        ASSERT_TRUE(settings.readProblem());
+        const std::string problem = settings.readProblem()->what();
+        EXPECT_NE(problem.find(c.readProblem), std::string::npos) << problem;
     }
 
     const Result result =

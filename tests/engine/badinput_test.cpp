@@ -266,7 +266,7 @@ auto failingSettingsRead(const char* reason) {
     return [reason](testing::FakeEnv& env, const fs::path& data) {
         env.beforeRead = [ini = data / "set.ini", reason](const fs::path& path) {
             if (path == ini) {
-                throw FileOpenError("Cannot open file \"" + pathText(path) + "\". " + reason);
+                throw FileOpenError(pathText(path), reason);
             }
         };
     };
@@ -316,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    [](testing::FakeEnv& env, const fs::path&) {
                                        env.reportFreeMemory(100000);
                                    },
-                                   "bytes large; reading it needs more memory than"},
+                                   "needs about 1 MB of memory to be read but only 0 MB is free."},
                       // Typed parameters are stored as ever when the file reads.
                       BadInputCase{"settings_that_fit_into_free_memory_are_read",
                                    settingsFile(kStored36),

@@ -163,7 +163,7 @@ void TestOddFiles::settingsReadError_isToldAndKeepsTheFileUntilConfirmed_data() 
     QTest::newRow("no permission to read") << "permission"
                                            << "Permission denied" << false;
     QTest::newRow("larger than the memory free") << "memory"
-                                                 << "reading it needs more memory than" << false;
+                                                 << "MB" << false;
 }
 
 // One failed read of set.ini cost the stored grouping: the start's cycle stored the
@@ -187,8 +187,7 @@ void TestOddFiles::settingsReadError_isToldAndKeepsTheFileUntilConfirmed() {
         env.beforeRead = [&](const fs::path& path) {
             if (path != ini || failures == 0) return;
             --failures;
-            throw ravelo::FileOpenError("Cannot open file \"" + path.string() + "\". " +
-                                        reason.toStdString());
+            throw ravelo::FileOpenError(path.string(), reason.toStdString());
         };
     }
 
@@ -215,8 +214,7 @@ void TestOddFiles::settingsReadError_isToldAndKeepsTheFileUntilConfirmed() {
     } else {
         // It still cannot be read whole, so its lines cannot be kept: refused, in words.
         QCOMPARE(watcher.boxes.size(), std::size_t(2));
-        QCOMPARE(watcher.boxes[1].text,
-                 QStringLiteral("Unable to write to ") + QString::fromStdString(ini.string()));
+        QCOMPARE(watcher.boxes[1].text, errorText(ravelo::IniWriteError(ini.string())));
         QCOMPARE(data.read("set.ini"), stored);
     }
 }

@@ -297,7 +297,7 @@ void TestStartup::firstStart_onAFullDisk_leavesNothing() {
                          const rlimit disk{12288, 12288};
                          ::setrlimit(RLIMIT_FSIZE, &disk);
                      });
-    QVERIFY2(result.rfind("error: Cannot create folder", 0) == 0, result.c_str());
+    QVERIFY2(result.rfind("error: Cannot create file", 0) == 0, result.c_str());
     QVERIFY2(result.find("36.dat") != std::string::npos, result.c_str());
     // The data home was made for it, but holds nothing: no cut sample, no temporary.
     QCOMPARE(tree(installed.dataHome()), Files{});
@@ -309,8 +309,7 @@ void TestStartup::firstStart_withAnUnreadableSample_leavesNothing() {
     ravelo::testing::FakeEnv env;
     env.beforeRead = [](const fs::path& path) {
         if (path.filename() == "set.ini") {
-            throw ravelo::FileOpenError("Cannot open file \"" + path.string() +
-                                        "\". Input/output error");
+            throw ravelo::FileOpenError(path.string(), "Input/output error");
         }
     };
     QVERIFY_THROWS_EXCEPTION(ravelo::FileOpenError, dataFolder(env, installed.bin()));
