@@ -394,6 +394,14 @@ Data folder: %2</translation>
         <source>数据文件 &quot;%1&quot; 的期数太多，内存容纳不下。</source>
         <translation>The draw file &quot;%1&quot; holds more draws than fit into memory.</translation>
     </message>
+    <message>
+        <source>程序旁边没有数据文件夹，也不知道用户的数据文件夹在哪里：XDG_DATA_HOME 和 HOME 都不是绝对路径。Ravelo 停止运行，没有读写任何文件。</source>
+        <translation>There is no data folder beside the program, and the user&apos;s data folder is unknown: neither XDG_DATA_HOME nor HOME is an absolute path. Ravelo stops without reading or writing any file.</translation>
+    </message>
+    <message>
+        <source>读取文件 &quot;%1&quot; 约需 %2 MB 内存，但可用内存只有 %3 MB。</source>
+        <translation>The file &quot;%1&quot; needs about %2 MB of memory to be read but only %3 MB is free.</translation>
+    </message>
 </context>
 <context>
     <name>GroupCharts</name>
@@ -628,6 +636,26 @@ Data folder: %2</translation>
     <message>
         <source>第%1期</source>
         <translation>Issue %1</translation>
+    </message>
+    <message>
+        <source>%1
+
+输入框显示的是默认值。在您按下“确定”之前，set.ini 保持原样。</source>
+        <translation>%1
+
+The fields show the defaults. set.ini is left as it is until you press “OK”.</translation>
+    </message>
+    <message>
+        <source>无法打开文件对话框：数据文件夹的名称含有系统编码无法表示的字节，对话框会显示另一个文件夹。
+%1</source>
+        <translation>Cannot open the file dialog: the name of the data folder holds bytes that the system&apos;s encoding cannot show, so the dialog would show another folder.
+%1</translation>
+    </message>
+    <message>
+        <source>无法启动文本编辑器：文件的路径含有系统编码无法表示的字节，编辑器会打开另一个文件。
+%1</source>
+        <translation>Cannot start the text editor: the file&apos;s path holds bytes that the system&apos;s encoding cannot show, so the editor would open another file.
+%1</translation>
     </message>
 </context>
 <context>

@@ -394,6 +394,14 @@
         <source>数据文件 &quot;%1&quot; 的期数太多，内存容纳不下。</source>
         <translation>資料檔 &quot;%1&quot; 的期數太多，記憶體容納不下。</translation>
     </message>
+    <message>
+        <source>程序旁边没有数据文件夹，也不知道用户的数据文件夹在哪里：XDG_DATA_HOME 和 HOME 都不是绝对路径。Ravelo 停止运行，没有读写任何文件。</source>
+        <translation>程式旁邊沒有資料夾，也無法得知使用者的資料存放在哪裡：XDG_DATA_HOME 和 HOME 都不是絕對路徑。Ravelo 停止執行，沒有讀寫任何檔案。</translation>
+    </message>
+    <message>
+        <source>读取文件 &quot;%1&quot; 约需 %2 MB 内存，但可用内存只有 %3 MB。</source>
+        <translation>讀取檔案 &quot;%1&quot; 約需 %2 MB 記憶體，但可用記憶體只有 %3 MB。</translation>
+    </message>
 </context>
 <context>
     <name>GroupCharts</name>
@@ -623,6 +631,26 @@
     <message>
         <source>第%1期</source>
         <translation>第%1期</translation>
+    </message>
+    <message>
+        <source>%1
+
+输入框显示的是默认值。在您按下“确定”之前，set.ini 保持原样。</source>
+        <translation>%1
+
+輸入框顯示的是預設值。在您按下「確定」之前，set.ini 保持原樣。</translation>
+    </message>
+    <message>
+        <source>无法打开文件对话框：数据文件夹的名称含有系统编码无法表示的字节，对话框会显示另一个文件夹。
+%1</source>
+        <translation>無法開啟檔案對話方塊：資料夾的名稱含有系統編碼無法表示的位元組，對話方塊會顯示另一個資料夾。
+%1</translation>
+    </message>
+    <message>
+        <source>无法启动文本编辑器：文件的路径含有系统编码无法表示的字节，编辑器会打开另一个文件。
+%1</source>
+        <translation>無法啟動文字編輯器：檔案的路徑含有系統編碼無法表示的位元組，編輯器會開啟另一個檔案。
+%1</translation>
     </message>
 </context>
 <context>
