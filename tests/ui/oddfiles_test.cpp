@@ -284,10 +284,16 @@ void TestOddFiles::copyThatCannotBeHeld_isRefusedWithTheBox() {
     QCOMPARE(watcher.boxes[0].text, unexpectedErrorText(std::bad_alloc()));
     QCOMPARE(rowCount(window), 400003);
     QCOMPARE((QList<QStringList>{rowTexts(window, 1), rowTexts(window, 400002)}), before);
-    // And it goes on: a confirm runs as ever.
+    // And it goes on: a confirm runs, and whether its reload fits into what is left or is
+    // refused in words, the table is there as it was.
     control<QAbstractButton>(window, "Button1")->click();
     QCOMPARE(rowCount(window), 400003);
-    QCOMPARE(watcher.boxes.size(), std::size_t(1));
+    QCOMPARE((QList<QStringList>{rowTexts(window, 1), rowTexts(window, 400002)}), before);
+    QVERIFY(watcher.boxes.size() <= 2);
+    if (watcher.boxes.size() == 2) {
+        QVERIFY2(watcher.boxes[1].text.contains(QStringLiteral("50.dat")),
+                 qPrintable(watcher.boxes[1].text));
+    }
 #endif
 }
 
