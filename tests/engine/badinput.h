@@ -15,17 +15,17 @@
 
 #include "cycle.h"
 #include "drawfile.h"
-#include "support/doubles.h"
 #include "env.h"
 #include "errors.h"
-#include "support/fakeenv.h"
 #include "iniencoding.h"
 #include "intconv.h"
 #include "layout.h"
 #include "settings.h"
-#include "tally.h"
+#include "support/doubles.h"
+#include "support/fakeenv.h"
 #include "support/tempdir.h"
 #include "support/utf16.h"
+#include "tally.h"
 
 namespace ravelo {
 namespace {

@@ -196,6 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {},
                      false,
                      std::nullopt,
+                     std::nullopt,
                      [](testing::FakeEnv& env, const fs::path& data) {
                          env.programFolder = data.parent_path();
                      }},

@@ -120,6 +120,7 @@ BadInputCase storing(const char* name, std::function<void()> arm) {
                         {},
                         false,
                         std::nullopt,
+                        std::nullopt,
                         [arm](testing::FakeEnv&, const fs::path&) { arm(); }};
 }
 
@@ -136,6 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                      2,
                      {},
                      false,
+                     std::nullopt,
                      std::nullopt,
                      [](testing::FakeEnv&, const fs::path&) { faults.writesTakeNothing = true; }},
         storing("settings_writes_of_three_bytes_at_a_time_complete",
@@ -155,6 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                      2,
                      {},
                      false,
+                     std::nullopt,
                      std::nullopt,
                      [](testing::FakeEnv&, const fs::path&) { faults.interruptOpens = 1; }}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -285,6 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    {{0, 1, "2024001"}},
                                    false,
                                    kStored36,
+                                   std::nullopt,
                                    failingSettingsRead("Input/output error"),
                                    "Input/output error"},
                       BadInputCase{"settings_read_refused_permission_keeps_the_file",
@@ -298,6 +299,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    {},
                                    false,
                                    kStored36,
+                                   std::nullopt,
                                    failingSettingsRead("Permission denied"),
                                    "Permission denied"},
                       // Read whole, set.ini is counted against the memory free as a draw file is:
@@ -313,6 +315,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    {},
                                    false,
                                    kStored36 + std::string(40000, ';'),
+                                   std::nullopt,
                                    [](testing::FakeEnv& env, const fs::path&) {
                                        env.reportFreeMemory(100000);
                                    },
@@ -328,6 +331,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    -1,
                                    {},
                                    false,
+                                   std::nullopt,
                                    std::nullopt,
                                    [](testing::FakeEnv& env, const fs::path& data) {
                                        put(data / "36.dat", "2024001 01\r\n");

@@ -6,12 +6,12 @@
 #include <functional>
 
 #include "drawfile.h"
-#include "support/doubles.h"
 #include "env.h"
 #include "errors.h"
+#include "support/doubles.h"
 #include "support/fakeenv.h"
-#include "tally.h"
 #include "support/tempdir.h"
+#include "tally.h"
 
 namespace ravelo {
 namespace {

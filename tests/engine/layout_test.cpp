@@ -4,9 +4,9 @@
 
 #include <tuple>
 
-#include "support/doubles.h"
 #include "errors.h"
 #include "support/casenames.h"
+#include "support/doubles.h"
 #include "tally.h"
 
 namespace ravelo {

@@ -5,8 +5,8 @@
 #include <functional>
 #include <optional>
 
-#include "support/doubles.h"
 #include "support/casenames.h"
+#include "support/doubles.h"
 
 namespace ravelo {
 namespace {

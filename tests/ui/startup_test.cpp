@@ -17,7 +17,7 @@
 
 #include "appicon.h"
 #include "datafolder.h"
-#include "fakeenv.h"
+#include "support/fakeenv.h"
 #include "uitest.h"
 
 namespace fs = std::filesystem;

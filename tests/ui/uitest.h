@@ -207,12 +207,15 @@ struct Watched {
           data(data) {}
 
     // Returns once every change of the folder made before it has been looked at: a new
-    // file is made, and once its notice has come, the burst it belongs to (with anything
-    // noticed before it) must end. The watcher decides at that end, before this hears it.
+    // file is made, and once its notice has come (the watcher looks at each notice as it
+    // comes, and one of another file starts no burst), a burst of the draw file's own
+    // changes noticed before it must end. The watcher decides at that end, before this
+    // hears it.
     void settle() {
         QSignalSpy noticed(notices, &QFileSystemWatcher::directoryChanged);
         data.write(QStringLiteral("mark%1").arg(++marks), "");
         QVERIFY(noticed.count() > 0 || noticed.wait(kPatienceMs));
+        if (!quiet->isActive()) return;
         QSignalSpy ended(quiet, &QTimer::timeout);
         QVERIFY(ended.wait(kPatienceMs));
     }
