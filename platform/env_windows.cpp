@@ -377,7 +377,7 @@ public:
         fs::path temp;
         bool created = false;
         for (int attempt = 0; attempt < 100 && !created; ++attempt) {
-            temp = parent / (L"." + folder.filename().wstring() + L".tmp-" + randomSuffix());
+            temp = parent / (L"." + folder.filename().wstring() + L".tmp-" + tempSuffix());
             created = ::CreateDirectoryW(temp.c_str(), nullptr);
             if (!created && ::GetLastError() != ERROR_ALREADY_EXISTS)
                 fail(parent, ::GetLastError());
