@@ -175,14 +175,6 @@ Data folder: %2</translation>
         <translation>; </translation>
     </message>
     <message>
-        <source>%1 共 %2 行，每一行都能按原意统计。</source>
-        <translation>%1 has %2 lines; every one tallies as meant.</translation>
-    </message>
-    <message>
-        <source>%1 共 %2 行：%3 行不能按原意统计，%4 条提示。点一条可在表格中选中那一行。</source>
-        <translation>%1 has %2 lines: %3 will not tally as meant, %4 notes. Click an entry to select its row in the table.</translation>
-    </message>
-    <message>
         <source>数据检查 - %1</source>
         <translation>Check data - %1</translation>
     </message>
@@ -201,6 +193,32 @@ Data folder: %2</translation>
     <message>
         <source>新开奖的号码，01到X</source>
         <translation>The new draw&apos;s number, 01 to X</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 共 %n 行，每一行都能按原意统计。</source>
+        <translation>
+            <numerusform>%1 has %n line; every one tallies as meant.</numerusform>
+            <numerusform>%1 has %n lines; every one tallies as meant.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 共 %2：%3不能按原意统计，%4。点一条可在表格中选中那一行。</source>
+        <translation>%1 has %2: %3 will not tally as meant, %4. Click an entry to select its row in the table.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 行</source>
+        <comment>lines of the draw file</comment>
+        <translation>
+            <numerusform>%n line</numerusform>
+            <numerusform>%n lines</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 条提示</source>
+        <translation>
+            <numerusform>%n note</numerusform>
+            <numerusform>%n notes</numerusform>
+        </translation>
     </message>
 </context>
 <context>

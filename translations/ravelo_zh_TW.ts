@@ -175,14 +175,6 @@
         <translation>；</translation>
     </message>
     <message>
-        <source>%1 共 %2 行，每一行都能按原意统计。</source>
-        <translation>%1 共 %2 行，每一行都能按原意統計。</translation>
-    </message>
-    <message>
-        <source>%1 共 %2 行：%3 行不能按原意统计，%4 条提示。点一条可在表格中选中那一行。</source>
-        <translation>%1 共 %2 行：%3 行不能按原意統計，%4 條提示。點一條可在表格中選取那一行。</translation>
-    </message>
-    <message>
         <source>数据检查 - %1</source>
         <translation>資料檢查 - %1</translation>
     </message>
@@ -201,6 +193,29 @@
     <message>
         <source>新开奖的号码，01到X</source>
         <translation>新開獎的號碼，01到X</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 共 %n 行，每一行都能按原意统计。</source>
+        <translation>
+            <numerusform>%1 共 %n 行，每一行都能按原意統計。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 共 %2：%3不能按原意统计，%4。点一条可在表格中选中那一行。</source>
+        <translation>%1 共 %2：%3不能按原意統計，%4。點一條可在表格中選取那一行。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 行</source>
+        <comment>lines of the draw file</comment>
+        <translation>
+            <numerusform>%n 行</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 条提示</source>
+        <translation>
+            <numerusform>%n 條提示</numerusform>
+        </translation>
     </message>
 </context>
 <context>

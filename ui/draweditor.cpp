@@ -251,13 +251,13 @@ void DrawEditor::refreshCheck(const ravelo::DrawFileImage& file) {
     const int total = static_cast<int>(file.lines().size());
     QString summary;
     if (entries.empty()) {
-        summary = tr("%1 共 %2 行，每一行都能按原意统计。").arg(fileName()).arg(total);
+        summary = tr("%1 共 %n 行，每一行都能按原意统计。", nullptr, total).arg(fileName());
     } else {
-        summary = tr("%1 共 %2 行：%3 行不能按原意统计，%4 条提示。点一条可在表格中选中那一行。")
-                      .arg(fileName())
-                      .arg(total)
-                      .arg(lines)
-                      .arg(notes);
+        // Each count its own text, so that each takes its language's number form.
+        summary =
+            tr("%1 共 %2：%3不能按原意统计，%4。点一条可在表格中选中那一行。")
+                .arg(fileName(), tr("%n 行", "lines of the draw file", total),
+                     tr("%n 行", "lines of the draw file", lines), tr("%n 条提示", nullptr, notes));
     }
     panel_->setWindowTitle(tr("数据检查 - %1").arg(fileName()));
     panel_->setEntries(summary, shown);

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "drawcheckpanel.h"
 #include "drawentry.h"
 #include "errors.h"
 #include "groupcharts.h"
@@ -44,6 +45,8 @@ private slots:
     void boxes_sayTheirWholeMessageInTheLanguage();
     void pastePreview_countsInTheLanguage_data();
     void pastePreview_countsInTheLanguage();
+    void drawCheck_countsInTheLanguage_data();
+    void drawCheck_countsInTheLanguage();
     void charts_speakTheLanguage_data();
     void charts_speakTheLanguage();
     void errors_areWordedWithAllTheirValues_data();
@@ -313,6 +316,43 @@ void TestLanguage::pastePreview_countsInTheLanguage() {
                           control<QLabel>(preview, "refusedSummary")->text(),
                           control<QLabel>(preview, "passedOver")->text()}),
              texts);
+}
+
+void TestLanguage::drawCheck_countsInTheLanguage_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QByteArray>("draws");
+    QTest::addColumn<QString>("summary");
+    const QByteArray fine = "2024001 01\r\n";
+    const QByteArray amiss = "2024002 1\r\n2024001 01\r\n";  // one digit: not as meant
+    QTest::newRow("zh_CN, one line amiss")
+        << "zh_CN" << amiss
+        << "10.dat 共 2 行：1 行不能按原意统计，0 条提示。点一条可在表格中选中那一行。";
+    QTest::newRow("zh_TW, one line amiss")
+        << "zh_TW" << amiss
+        << "10.dat 共 2 行：1 行不能按原意統計，0 條提示。點一條可在表格中選取那一行。";
+    QTest::newRow("en_US, one line amiss")
+        << "en_US" << amiss
+        << "10.dat has 2 lines: 1 line will not tally as meant, 0 notes. Click an entry to "
+           "select its row in the table.";
+    QTest::newRow("en_US, one line, fine")
+        << "en_US" << fine << "10.dat has 1 line; every one tallies as meant.";
+}
+
+// The check's summary counts in the language's own number: one line, two lines.
+void TestLanguage::drawCheck_countsInTheLanguage() {
+    QFETCH(QString, locale);
+    QFETCH(QByteArray, draws);
+    QFETCH(QString, summary);
+    Speaking speaking(locale);
+    MainFixture f;
+    f.writeSettings();
+    f.data.write("10.dat", draws);
+    Tmain_& window = f.start();
+    QTRY_COMPARE(rowCount(window), int(draws.count('\n')) + 3);
+    f.click("DrawCheck");
+    auto* panel = window.findChild<DrawCheckPanel*>(QStringLiteral("DrawCheckPanel"));
+    QVERIFY(panel);
+    QCOMPARE(control<QLabel>(*panel, "summary")->text(), summary);
 }
 
 void TestLanguage::charts_speakTheLanguage_data() {
