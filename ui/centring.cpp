@@ -1,6 +1,7 @@
 #include "centring.h"
 
 #include <QApplication>
+#include <QMargins>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -13,6 +14,40 @@ namespace {
 
 constexpr Qt::WindowStates kEnlarged = Qt::WindowMaximized | Qt::WindowFullScreen;
 constexpr Qt::WindowStates kNotNormal = kEnlarged | Qt::WindowMinimized;
+
+// The margins of a window's frame as Qt knows them; none before the window manager's frame.
+QMargins knownMargins(const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    const QRect client = window.geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(),
+            frame.right() - client.right(), frame.bottom() - client.bottom()};
+}
+
+// The frame margins the window manager gave our windows, for a decorated window whose own
+// are not known yet: Qt's xcb plugin may not learn a box's margins for as long as it is
+// shown. A window in its normal state tells them best; a maximized one (the main window at
+// start) at least tells the title bar.
+class ObservedMargins {
+public:
+    static ObservedMargins& instance() {
+        static ObservedMargins observed;
+        return observed;
+    }
+    void note(const QWidget& window) {
+        const QMargins margins = knownMargins(window);
+        if (!window.isVisible() || margins.isNull()) return;
+        (window.windowState() & kEnlarged ? enlarged_ : normal_) = margins;
+    }
+    QMargins assumedFor(const QWidget& window) const {
+        const QMargins known = knownMargins(window);
+        if (!known.isNull() || window.windowFlags().testFlag(Qt::FramelessWindowHint)) return known;
+        return normal_.isNull() ? enlarged_ : normal_;
+    }
+
+private:
+    QMargins normal_;
+    QMargins enlarged_;
+};
 
 QRect availableArea(const QWidget& window) {
     const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
@@ -91,6 +126,7 @@ private:
     QSize margins() const { return window_.frameGeometry().size() - window_.size(); }
 
     void followFrame() {
+        ObservedMargins::instance().note(window_);
         if (window_.windowState() & kEnlarged) {
             enlargedSize_ = window_.size();
         } else if (restoring_) {
@@ -123,14 +159,10 @@ private:
         const QRect on = area_();
         const QRect free = availableArea(window_);
         if (on.isEmpty() || free.isEmpty()) return;
-        QRect frame = window_.frameGeometry();
-        frame.moveCenter(on.center());
-        // Within the screen's free area, and a frame larger than it keeps its title bar there.
-        frame.moveRight(std::min(frame.right(), free.right()));
-        frame.moveBottom(std::min(frame.bottom(), free.bottom()));
-        frame.moveTopLeft({std::max(frame.left(), free.left()), std::max(frame.top(), free.top())});
         centredWith_ = margins();
-        window_.move(frame.topLeft());  // a window's position is its frame's
+        window_.move(centredPosition(window_.geometry(),
+                                     ObservedMargins::instance().assumedFor(window_),
+                                     knownMargins(window_), on, free));
     }
 
     QWidget& window_;
@@ -160,6 +192,7 @@ protected:
         if (!main_ || window == main_ || !window->isWindow() || !centred(*window)) return false;
         if (window->findChild<QObject*>(FrameCentring::kName, Qt::FindDirectChildrenOnly))
             return false;  // centred already, or by a rule of its own
+        ObservedMargins::instance().note(*main_);
         QPointer<QWidget> main = main_;
         auto* centring = new FrameCentring(
             *window,
@@ -191,6 +224,19 @@ private:
 };
 
 }  // namespace
+
+QPoint centredPosition(const QRect& client, const QMargins& frameMargins,
+                       const QMargins& knownMargins, const QRect& on, const QRect& free) {
+    QRect frame = client.marginsAdded(frameMargins);
+    frame.moveCenter(on.center());
+    // Within the screen's free area, and a frame larger than it keeps its title bar there.
+    frame.moveRight(std::min(frame.right(), free.right()));
+    frame.moveBottom(std::min(frame.bottom(), free.bottom()));
+    frame.moveTopLeft({std::max(frame.left(), free.left()), std::max(frame.top(), free.top())});
+    // QWidget::move puts the client area at the point plus the margins Qt knows.
+    return frame.topLeft() + QPoint(frameMargins.left() - knownMargins.left(),
+                                    frameMargins.top() - knownMargins.top());
+}
 
 void keepFrameCentred(QWidget& window) {
     new FrameCentring(

@@ -14,9 +14,20 @@
 // for a second after the showing, since a window manager that keeps the client in place
 // sends no move), and so is a window that resizes itself while it is being shown (a
 // message box fits its text then). Moves and resizes by the user are left alone.
+// A decorated window whose frame margins Qt does not know yet is taken to have those the
+// window manager gave our other windows.
 #pragma once
 
+class QMargins;
+class QPoint;
+class QRect;
 class QWidget;
 
 void keepFrameCentred(QWidget& window);
 void centreWindowsOn(QWidget& main);
+
+// Where to move (QWidget::move) a window whose client area is `client` so that its frame,
+// `frameMargins` around it, is centred on `on` and kept within `free`; `knownMargins` are
+// the margins Qt knows of the window, which move() adds to the point.
+QPoint centredPosition(const QRect& client, const QMargins& frameMargins,
+                       const QMargins& knownMargins, const QRect& on, const QRect& free);
