@@ -25,8 +25,9 @@ QMargins knownMargins(const QWidget& window) {
 
 // The frame margins the window manager gave our windows, for a decorated window whose own
 // are not known yet: Qt's xcb plugin may not learn a box's margins for as long as it is
-// shown. A window in its normal state tells them best; a maximized one (the main window at
-// start) at least tells the title bar.
+// shown. They are kept apart for windows of a fixed size (boxes) and resizable ones, since a
+// window manager may give only these a handle (openbox: a bottom border of 5 px, not 1), and
+// for maximized ones, which tell at least the title bar (the main window at start).
 class ObservedMargins {
 public:
     static ObservedMargins& instance() {
@@ -36,16 +37,31 @@ public:
     void note(const QWidget& window) {
         const QMargins margins = knownMargins(window);
         if (!window.isVisible() || margins.isNull()) return;
-        (window.windowState() & kEnlarged ? enlarged_ : normal_) = margins;
+        if (window.windowState() & kEnlarged)
+            enlarged_ = margins;
+        else
+            (fixedSize(window) ? fixed_ : resizable_) = margins;
     }
     QMargins assumedFor(const QWidget& window) const {
         const QMargins known = knownMargins(window);
         if (!known.isNull() || window.windowFlags().testFlag(Qt::FramelessWindowHint)) return known;
-        return normal_.isNull() ? enlarged_ : normal_;
+        const bool fixed = fixedSize(window);
+        if (const QMargins& alike = fixed ? fixed_ : resizable_; !alike.isNull()) return alike;
+        // Those of another kind of window: its title bar and side borders, and a bottom
+        // border like a side's.
+        const QMargins& other = fixed ? resizable_ : fixed_;
+        QMargins assumed = other.isNull() ? enlarged_ : other;
+        assumed.setBottom(assumed.left());
+        return assumed;
     }
 
 private:
-    QMargins normal_;
+    static bool fixedSize(const QWidget& window) {
+        return window.minimumSize() == window.maximumSize();
+    }
+
+    QMargins fixed_;
+    QMargins resizable_;
     QMargins enlarged_;
 };
 
@@ -123,16 +139,15 @@ protected:
     }
 
 private:
-    QSize margins() const { return window_.frameGeometry().size() - window_.size(); }
-
     void followFrame() {
         ObservedMargins::instance().note(window_);
         if (window_.windowState() & kEnlarged) {
             enlargedSize_ = window_.size();
         } else if (restoring_) {
             if (window_.size() != enlargedSize_) centre();
-        } else if (window_.isVisible() && margins() != centredWith_) {
-            // The window manager has put its frame around the window since it was centred.
+        } else if (window_.isVisible() &&
+                   ObservedMargins::instance().assumedFor(window_) != centredBy_) {
+            // Its frame is known, or better guessed, since the window was centred.
             centre();
         }
     }
@@ -159,17 +174,16 @@ private:
         const QRect on = area_();
         const QRect free = availableArea(window_);
         if (on.isEmpty() || free.isEmpty()) return;
-        centredWith_ = margins();
-        window_.move(centredPosition(window_.geometry(),
-                                     ObservedMargins::instance().assumedFor(window_),
-                                     knownMargins(window_), on, free));
+        centredBy_ = ObservedMargins::instance().assumedFor(window_);
+        window_.move(
+            centredPosition(window_.geometry(), centredBy_, knownMargins(window_), on, free));
     }
 
     QWidget& window_;
     const std::function<QRect()> area_;
     const bool firstShowingOnly_;
     bool shown_ = false;
-    QSize centredWith_;
+    QMargins centredBy_;  // the frame margins the window was centred by
     QSize enlargedSize_;
     bool restoring_ = false;
     static constexpr int kFrameLookMs = 25;
