@@ -1,7 +1,7 @@
 #include "drawentry.h"
 
 #include <algorithm>
-#include <cstring>
+#include <future>
 #include <unordered_map>
 
 #include "drawtext.h"
@@ -62,7 +62,8 @@ void appendEncoded(std::string& out, std::string_view ascii, DrawEncoding encodi
 // Where the file has these issues first: line (from 1) and the number there. Only lines
 // whose first seven bytes fall within the wanted ones' range are looked up, so a file of
 // a million draws below a paste of newer ones costs a compare a line; a large file is
-// looked at in shares on several threads.
+// looked at in pieces on several threads in one pass, each counting its own lines, so
+// that the line numbers of the few hits are known without a pass to count them first.
 struct FoundIssue {
     std::size_t line = 0;
     std::string number;
@@ -74,49 +75,35 @@ std::unordered_map<std::string, FoundIssue> findIssues(const DrawFileImage& file
     std::sort(wanted.begin(), wanted.end());
     wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
     const std::string_view lowest = wanted.front(), highest = wanted.back();
-    // The lines of each share that hold a wanted issue, with their index.
-    using Hits = std::vector<std::pair<std::size_t, std::string_view>>;
-    auto test = [&](std::string_view line, std::size_t index, Hits& hits) {
-        if (line.size() < shape::kIssueLength) return;
-        const std::string_view issue = line.substr(0, shape::kIssueLength);
-        if (issue >= lowest && issue <= highest &&
-            std::binary_search(wanted.begin(), wanted.end(), issue))
-            hits.emplace_back(index, line);
-    };
-    auto look = [&](const char* from, const char* to, std::size_t index, Hits& hits) {
-        eachLine(from, to, [&](std::string_view line) {
-            test(line, index++, hits);
-            return true;
-        });
-    };
-    // A share has no lone CR: its lines end at LFs, a CR before one being part of it.
-    auto lookByLf = [&](const char* from, const char* to, std::size_t index, Hits& hits) {
-        while (from < to) {
-            const void* lf = std::memchr(from, '\n', static_cast<std::size_t>(to - from));
-            const char* end = lf ? static_cast<const char*>(lf) : to;
-            const char* stop = end > from && end[-1] == '\r' ? end - 1 : end;
-            test(std::string_view(from, static_cast<std::size_t>(stop - from)), index++, hits);
-            from = end + 1;
-        }
+    // Per piece, the lines holding a wanted issue with their index in the piece, and the
+    // piece's count of lines.
+    struct Piece {
+        std::vector<std::pair<std::size_t, std::string_view>> hits;
+        std::size_t lines = 0;
     };
     const std::string_view text = file.text();
-    std::vector<Hits> hits(1);
-    std::optional<LineShares> shares;
-    if (file.threads() > 1) shares = cutLineShares(text, file.threads());
-    if (shares && shares->cuts.size() > 2) {
-        const unsigned parts = static_cast<unsigned>(shares->cuts.size() - 1);
-        hits.resize(parts);
-        runOnThreads(parts, static_cast<int>(parts), [&](int i, unsigned) {
-            lookByLf(shares->cuts[i], shares->cuts[i + 1], shares->first[i], hits[i]);
+    const std::vector<const char*> cuts = cutAtLineStarts(text, file.threads());
+    const unsigned parts = static_cast<unsigned>(cuts.size() - 1);
+    std::vector<Piece> pieces(parts);
+    runOnThreads(parts, static_cast<int>(parts), [&](int i, unsigned) {
+        Piece& piece = pieces[static_cast<std::size_t>(i)];
+        eachLine(cuts[i], cuts[i + 1], [&](std::string_view line) {
+            const std::size_t index = piece.lines++;
+            if (line.size() < shape::kIssueLength) return true;
+            const std::string_view issue = line.substr(0, shape::kIssueLength);
+            if (issue >= lowest && issue <= highest &&
+                std::binary_search(wanted.begin(), wanted.end(), issue))
+                piece.hits.emplace_back(index, line);
+            return true;
         });
-    } else {
-        look(text.data(), text.data() + text.size(), 0, hits[0]);
-    }
-    for (const Hits& share : hits) {
-        for (const auto& [index, line] : share) {
+    });
+    std::size_t before = 0;  // the lines of the pieces before
+    for (const Piece& piece : pieces) {
+        for (const auto& [index, line] : piece.hits) {
             found.try_emplace(std::string(line.substr(0, shape::kIssueLength)),
-                              FoundIssue{index + 1, std::string(shape::lineNumber(line))});
+                              FoundIssue{before + index + 1, std::string(shape::lineNumber(line))});
         }
+        before += piece.lines;
     }
     return found;
 }
@@ -431,11 +418,22 @@ bool unchanged(Env& env, const std::filesystem::path& path, const FileStamp& sta
 
 DrawWrite writeDrawsOnTop(Env& env, const std::filesystem::path& path, const DrawFileImage& file,
                           const std::vector<Draw>& draws) {
-    if (!unchanged(env, path, file.stamp(), file.bytes())) return {WriteOutcome::Stale, {}};
+    if (env.stamp(path) != file.stamp()) return {WriteOutcome::Stale, {}};
     std::vector<std::string> lines;
     lines.reserve(draws.size());
     for (const Draw& draw : draws) lines.push_back(drawLine(draw));
-    DrawUndo undo{path, file.bytes(), file.withLinesOnTop(lines), {}};
+    // The new image is made while the file is read again and compared: two passes over a
+    // large file that need not wait for each other. Only this thread asks the Env.
+    std::future<DrawUndo> making = std::async(std::launch::async | std::launch::deferred, [&] {
+        return DrawUndo{path, file.bytes(), file.withLinesOnTop(lines), {}};
+    });
+    bool same = false;
+    {
+        const FileBytes now = env.readFile(path);
+        same = now.stamp == file.stamp() && now.bytes == file.bytes();
+    }
+    DrawUndo undo = making.get();
+    if (!same) return {WriteOutcome::Stale, {}};
     if (!env.replaceFile(path, undo.after)) return {WriteOutcome::Refused, {}};
     undo.afterStamp = env.stamp(path);
     return {WriteOutcome::Written, std::move(undo)};

@@ -215,22 +215,28 @@ std::optional<std::vector<std::string_view>> splitInShares(std::string_view text
 
 }  // namespace
 
-std::optional<LineShares> cutLineShares(std::string_view text, unsigned parts) {
-    if (text.empty()) return std::nullopt;
+std::vector<const char*> cutAtLineStarts(std::string_view text, unsigned parts) {
     parts = static_cast<unsigned>(
         std::clamp<std::size_t>(std::min<std::size_t>(parts, text.size() / kShareBytes), 1, 64));
     const char* const base = text.data();
     const char* const end = base + text.size();
-    LineShares shares;
-    shares.cuts.assign(parts + 1, end);
-    shares.cuts[0] = base;
+    std::vector<const char*> cuts(parts + 1, end);
+    cuts[0] = base;
     for (unsigned i = 1; i < parts; ++i) {
-        const char* from = std::max(shares.cuts[i - 1], base + text.size() / parts * i);
+        const char* from = std::max(cuts[i - 1], base + text.size() / parts * i);
         const char* lf = findEnd(from, end, '\n');
-        shares.cuts[i] = lf == end ? end : lf + 1;
+        cuts[i] = lf == end ? end : lf + 1;
     }
-    while (parts > 1 && shares.cuts[parts - 1] == end) --parts;  // no shares that are empty
-    shares.cuts.resize(parts + 1);
+    while (parts > 1 && cuts[parts - 1] == end) --parts;  // no pieces that are empty
+    cuts.resize(parts + 1);
+    return cuts;
+}
+
+std::optional<LineShares> cutLineShares(std::string_view text, unsigned parts) {
+    if (text.empty()) return std::nullopt;
+    LineShares shares;
+    shares.cuts = cutAtLineStarts(text, parts);
+    parts = static_cast<unsigned>(shares.cuts.size() - 1);
     // Per share its LFs and its lone CRs, in one pass the compiler can vectorise. A share
     // ends just after an LF or at the text's end, where a CR is lone.
     shares.first.assign(parts + 1, 0);

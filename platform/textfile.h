@@ -89,6 +89,11 @@ struct LineShares {
 // the counting runs on that many threads. Nothing for an empty text or one with a lone CR.
 inline constexpr std::size_t kShareBytes = 1 << 20;
 std::optional<LineShares> cutLineShares(std::string_view text, unsigned parts);
+// Only the cuts: at most `parts` pieces of at least kShareBytes bytes each (one for a
+// shorter or empty text), each but the first starting just after an LF, where a line
+// starts whatever the breaks; the last cut is the text's end. Each piece may be read
+// with eachLine, lone CRs and all.
+std::vector<const char*> cutAtLineStarts(std::string_view text, unsigned parts);
 
 namespace lines_detail {
 inline const char* findEnd(const char* from, const char* end, char c) {

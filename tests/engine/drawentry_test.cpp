@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -125,6 +126,69 @@ TEST(PastePlan, intoAnEmptyFile_takesEveryDraw) {
     const std::vector<Draw> expected = {{"2019002", "02"}, {"2019001", "01"}};
     EXPECT_EQ(plan.draws, expected);
 }
+
+// ---- issues already in a large file, looked at in pieces on several threads ----
+
+// Line ends for a file of several megabytes: each break one line, a lone CR too.
+struct LargeFile {
+    const char* name;
+    std::vector<std::string> breaks;  // used in turn, line after line
+    bool finalBreak;
+};
+void PrintTo(const LargeFile& c, std::ostream* os) { *os << c.name; }
+
+class PresentInALargeFile : public ::testing::TestWithParam<LargeFile> {};
+
+// Far more than one piece's bytes, so that several threads each take a part of it.
+constexpr int kLargeLines = 400000;
+
+std::string largeFile(const LargeFile& shape) {
+    std::string bytes;
+    for (int line = 0; line < kLargeLines; ++line) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%07d %02d", 8000000 - line, line % 36 + 1);
+        bytes += text;
+        if (line + 1 < kLargeLines || shape.finalBreak)
+            bytes += shape.breaks[static_cast<std::size_t>(line) % shape.breaks.size()];
+    }
+    return bytes;
+}
+
+TEST_P(PresentInALargeFile, isNamedWithItsLineWhateverTheThreads) {
+    const std::string bytes = largeFile(GetParam());
+    // Lines 1, one in each part of the file, and the last one (from 1).
+    const std::vector<int> present = {1, 100001, 199999, 200000, 333333, kLargeLines};
+    std::string pasted = "8000001 01\n";  // new
+    for (const int line : present) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%07d %02d\n", 8000000 - (line - 1), 1);
+        pasted += text;
+    }
+    for (const unsigned threads : {1u, 3u, 8u}) {
+        SCOPED_TRACE(threads);
+        const PastePlan plan = planPaste(DrawFileImage(bytes, {}, threads), pasted, 36);
+        ASSERT_EQ(plan.draws.size(), 1u);
+        ASSERT_EQ(plan.refused.size(), present.size());
+        for (std::size_t k = 0; k < present.size(); ++k) {
+            const DrawRefusal& refusal = plan.refused[k];
+            EXPECT_EQ(refusal.problem, DrawProblem::AlreadyInFile);
+            EXPECT_EQ(refusal.line, k + 2);
+            EXPECT_EQ(refusal.otherLine, static_cast<std::size_t>(present[k]));
+            char number[4];
+            std::snprintf(number, sizeof number, "%02d", (present[k] - 1) % 36 + 1);
+            EXPECT_EQ(refusal.other, number);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paste, PresentInALargeFile,
+    ::testing::Values(LargeFile{"crLf", {"\r\n"}, true}, LargeFile{"lf", {"\n"}, true},
+                      LargeFile{"loneCr", {"\r"}, true},
+                      LargeFile{"mixed", {"\r\n", "\r", "\n", "\r"}, true},
+                      LargeFile{"crLfWithoutFinalBreak", {"\r\n"}, false},
+                      LargeFile{"mixedWithoutFinalBreak", {"\n", "\r"}, false}),
+    [](const ::testing::TestParamInfo<LargeFile>& info) { return info.param.name; });
 
 // ---- a typed draw ----
 
