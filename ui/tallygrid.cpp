@@ -118,6 +118,40 @@ private:
 
 }  // namespace
 
+namespace {
+// A line around the whole grid while it has the keyboard focus: the cells are painted the
+// same with or without it, so the focus shows on the grid's edge, above the cells, and the
+// grid keeps its size (the table's widths follow that size).
+class FocusFrame : public QWidget {
+public:
+    explicit FocusFrame(QAbstractScrollArea* grid) : QWidget(grid), grid_(grid) {
+        setObjectName(QStringLiteral("focusFrame"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+    }
+    void follow() {
+        setGeometry(grid_->rect());
+        setVisible(grid_->hasFocus());
+        raise();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), kWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(
+            QRectF(rect()).adjusted(kWidth / 2.0, kWidth / 2.0, -kWidth / 2.0, -kWidth / 2.0));
+    }
+
+private:
+    static constexpr int kWidth = 2;
+    QAbstractScrollArea* grid_;
+};
+}  // namespace
+
 TallyGrid::TallyGrid(ravelo::Ttally& tally, QWidget* parent)
     : QTableView(parent), model_(new TallyModel(tally, this)) {
     auto* style = new GridStyle;
@@ -165,6 +199,7 @@ TallyGrid::TallyGrid(ravelo::Ttally& tally, QWidget* parent)
     connect(model_, &TallyModel::dataChanged, this, again);
     connect(model_, &TallyModel::headerDataChanged, this, again);
     connect(model_, &TallyModel::cornerChanged, this, again);
+    focusFrame_ = new FocusFrame(this);
     applyTableLayout();
 }
 
@@ -191,8 +226,19 @@ void TallyGrid::showRow(int row) {
     scrollTo(currentIndex());
 }
 
+void TallyGrid::focusInEvent(QFocusEvent* event) {
+    QTableView::focusInEvent(event);
+    static_cast<FocusFrame*>(focusFrame_)->follow();
+}
+
+void TallyGrid::focusOutEvent(QFocusEvent* event) {
+    QTableView::focusOutEvent(event);
+    static_cast<FocusFrame*>(focusFrame_)->follow();
+}
+
 void TallyGrid::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
+    static_cast<FocusFrame*>(focusFrame_)->follow();
     if (currentIndex().isValid()) scrollTo(currentIndex());
 }
 

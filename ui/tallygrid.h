@@ -64,6 +64,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -76,6 +78,7 @@ private:
 
     TallyModel* model_;
     QAbstractButton* corner_ = nullptr;
+    QWidget* focusFrame_ = nullptr;        // shows that the grid has the keyboard focus
     QLabel* copyNote_ = nullptr;           // made at the first copy
     std::unique_ptr<SelectionText> copy_;  // a copy under way
     QTimer* copyTimer_ = nullptr;

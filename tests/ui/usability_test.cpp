@@ -378,6 +378,9 @@ void TestUsability::focusedControl_isVisible_data() {
                           << "LabeledEdit1";
     QTest::newRow("顺序, chosen") << "RButton1"
                                   << "LabeledEdit3";
+    // Its cells look the same either way; the line around it shows the focus.
+    QTest::newRow("the table") << "RzStringGrid1"
+                               << "RButton1";
 }
 
 // Reached by Tab, a control looks otherwise than without the focus.
