@@ -13,6 +13,11 @@ namespace {
 constexpr int kRowsPerLook = 256;
 // The text is written in pieces of this size, then joined.
 constexpr qsizetype kPieceBytes = qsizetype(4) << 20;
+// Memory a copy leaves to everything else: before each piece this much more must still be
+// allocatable, else the copy gives up (std::bad_alloc, told in the box) while the window
+// still has room to go on. Without it the pieces could take the last megabytes, and the
+// next allocation to fail could be one of Qt's own, beyond any handler.
+constexpr qsizetype kLeftForOthers = qsizetype(64) << 20;
 // Never a count: counts stay below 2^31.
 constexpr std::uint32_t kNotCount = 0xFFFFFFFF;
 
@@ -71,6 +76,8 @@ void SelectionText::writeRow(int r, int first, int last) {
     }
     const auto size = static_cast<qsizetype>(line_.size());
     if (pieces_.empty() || pieces_.back().capacity() - pieces_.back().size() < size) {
+        // Allocated (untouched, so it costs no pages) and given back at once.
+        QByteArray(kLeftForOthers + std::max(kPieceBytes, size), Qt::Uninitialized);
         pieces_.emplace_back();
         pieces_.back().reserve(std::max(kPieceBytes, size));
     }
@@ -91,6 +98,7 @@ bool SelectionText::step(Deadline deadline) {
     }
     // The pieces joined into one block, each given back once it is in.
     if (joined_ < 0) {
+        QByteArray(kLeftForOthers + size_, Qt::Uninitialized);
         text_ = QByteArray(size_, Qt::Uninitialized);
         joined_ = 0;
     }

@@ -6,6 +6,7 @@
 
 #include <QLineEdit>
 #include <QProcess>
+#include <QThreadPool>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -267,7 +268,10 @@ void TestOddFiles::copyThatCannotBeHeld_isRefusedWithTheBox() {
     grid->setFocus();
     grid->selectAll();
     // Qt paints large areas on a pool of threads and waits for ever for one it cannot
-    // start, which is Qt's own and beyond any handler: the pool is made before the limit.
+    // start, which is Qt's own and beyond any handler: the pool is made before the limit,
+    // one thread that never expires, so that no painting needs another one under it.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
+    QThreadPool::globalInstance()->setExpiryTimeout(-1);
     for (int i = 0; i < 2; ++i) QVERIFY(!window.grab().isNull());
     // What the process has mapped and 96 MB more: the text of 400 000 × 51 cells needs
     // about 120 MB, and what is left once it is refused must still hold the stacks of the
