@@ -95,6 +95,16 @@ inline std::vector<char*> withInterleaving(int argc, char** argv) {
     return args;
 }
 
+// Google Benchmark's set-up over withInterleaving()'s arguments, which `args` keeps for as
+// long as argv points into it; false when the command line holds an unknown argument.
+inline bool initialise(int& argc, char**& argv, std::vector<char*>& args) {
+    args = withInterleaving(argc, argv);
+    argc = static_cast<int>(args.size()) - 1;
+    argv = args.data();
+    benchmark::Initialize(&argc, argv);
+    return !benchmark::ReportUnrecognizedArguments(argc, argv);
+}
+
 // A figure of this process's /proc/self/status in KiB (VmRSS, VmHWM), -1 when unknown.
 inline long statusKiB(const char* field) {
     std::FILE* f = std::fopen("/proc/self/status", "r");

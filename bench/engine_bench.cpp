@@ -574,11 +574,8 @@ int main(int argc, char** argv) {
         return coldChild(kind, draws, layout, threads);
     }
 
-    std::vector<char*> args = bench::withInterleaving(argc, argv);
-    argc = static_cast<int>(args.size()) - 1;
-    argv = args.data();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    std::vector<char*> args;
+    if (!bench::initialise(argc, argv, args)) return 1;
     writeDrawFiles();
     registerAll();
     bench::SummaryReporter reporter;

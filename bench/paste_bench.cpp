@@ -118,11 +118,8 @@ void printSummary(const bench::SummaryReporter& reporter) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::vector<char*> args = bench::withInterleaving(argc, argv);
-    argc = static_cast<int>(args.size()) - 1;
-    argv = args.data();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    std::vector<char*> args;
+    if (!bench::initialise(argc, argv, args)) return 1;
 
     Setup setup;
     setup.folder = bench::makeTempFolder("ravelo-paste-bench-");

@@ -266,11 +266,8 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], kStartupChildFlag) == 0)
         return startupChild(argv[2], argv[3]);
 
-    std::vector<char*> args = bench::withInterleaving(argc, argv);
-    argc = static_cast<int>(args.size()) - 1;
-    argv = args.data();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    std::vector<char*> args;
+    if (!bench::initialise(argc, argv, args)) return 1;
 
     gDataRoot = bench::makeTempFolder("ravelo-ui-bench-");
     if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {  // Qt warns in every process without it
